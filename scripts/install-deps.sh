@@ -9,7 +9,9 @@ libogg-dev libvorbis-dev
 libgtest-dev libbenchmark-dev
 xvfb xauth xdotool x11-apps imagemagick sox
 desktop-file-utils appstream man-db util-linux
-dpkg-dev lintian file"
+dpkg-dev lintian file
+xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
+sway grim pulseaudio pulseaudio-utils"
 
 missing=""
 for package in $PACKAGES; do

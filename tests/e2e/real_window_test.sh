@@ -244,10 +244,10 @@ log "the play screen shows"
 # The wave marches in from the left, so for the first seconds of a game no
 # bomb can reach the ship at the right edge.
 step="moving the ship to the right"
+# Held until the screen shows the ship there: a busy machine slows the game.
 xdotool keydown Right
-sleep 1.2
-xdotool keyup Right
 wait_for 60 "${ship_at_right_screen[@]}"
+xdotool keyup Right
 log "the ship has moved to the right edge"
 
 step="firing"

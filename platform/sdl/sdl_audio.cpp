@@ -14,6 +14,8 @@ constexpr int kPreferredRate = 44100;
 // 512 frames is about 12 ms at 44.1 kHz: effects start promptly.
 constexpr Uint16 kDeviceFrames = 512;
 constexpr int kScratchFrames = 1024;
+// How often a missing device is tried again.
+constexpr Uint64 kRetrySeconds = 1;
 
 Audio* running = nullptr;
 
@@ -36,24 +38,42 @@ void Audio::Start(Mixer& mixer) {
     running = this;
     std::atexit(StopAtExit);
     // Audio starts on its own: a machine without sound still plays the game.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        SDL_AudioSpec want{};
-        want.freq = kPreferredRate;
-        want.format = AUDIO_F32SYS;
-        want.channels = 2;
-        want.samples = kDeviceFrames;
-        want.callback = &Audio::Fill;
-        want.userdata = this;
-        SDL_AudioSpec have{};
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-        if (device_ != 0) {
-            rate_ = have.freq;
-            SDL_PauseAudioDevice(device_, 0);
-            return;
-        }
+    if (!OpenDevice()) {
+        rate_ = kPreferredRate;
+        StartClock();
     }
-    rate_ = kPreferredRate;
-    StartClock();
+}
+
+bool Audio::OpenDevice() {
+    // A sound server that was not there when SDL's audio started leaves it
+    // on another driver, or on none, for good; and a server that came back
+    // announces no new device. So each try starts SDL's audio afresh.
+    if (audioStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    audioStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!audioStarted_) {
+        return false;
+    }
+    SDL_AudioSpec want{};
+    want.freq = kPreferredRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = kDeviceFrames;
+    want.callback = &Audio::Fill;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    SDL_AudioDeviceID device =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device == 0) {
+        return false;
+    }
+    // The device may run at another rate than the last one; the mixer
+    // follows it. Set before the audio thread first asks.
+    rate_ = have.freq;
+    device_ = device;
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
 }
 
 void Audio::Fill(void* self, Uint8* stream, int length) {
@@ -65,6 +85,7 @@ void Audio::Fill(void* self, Uint8* stream, int length) {
 
 void Audio::StartClock() {
     lastCount_ = SDL_GetPerformanceCounter();
+    nextTry_ = lastCount_ + SDL_GetPerformanceFrequency() * kRetrySeconds;
     owedFrames_ = 0.0;
     scratch_.assign(2 * kScratchFrames, 0.0f);
 }
@@ -82,6 +103,10 @@ void Audio::Advance() {
         std::fill(scratch_.begin(), scratch_.end(), 0.0f);
         mixer_->Mix(scratch_.data(), frames, rate_);
         owedFrames_ -= frames;
+    }
+    if (now >= nextTry_) {
+        nextTry_ = now + SDL_GetPerformanceFrequency() * kRetrySeconds;
+        OpenDevice();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_audio.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,7 +16,7 @@ constexpr int kPreferredRate = 44100;
 constexpr Uint16 kDeviceFrames = 512;
 constexpr int kScratchFrames = 1024;
 // How often a missing device is tried again.
-constexpr Uint64 kRetrySeconds = 1;
+constexpr std::chrono::seconds kRetryEvery{1};
 
 Audio* running = nullptr;
 
@@ -29,6 +30,13 @@ void StopAtExit() {
 
 }  // namespace
 
+Audio::~Audio() {
+    Stop();
+    if (running == this) {
+        running = nullptr;
+    }
+}
+
 void Audio::Start(Mixer& mixer) {
     if (mixer_ != nullptr) {
         return;
@@ -38,13 +46,17 @@ void Audio::Start(Mixer& mixer) {
     running = this;
     std::atexit(StopAtExit);
     // Audio starts on its own: a machine without sound still plays the game.
-    if (!OpenDevice()) {
+    int rate = kPreferredRate;
+    SDL_AudioDeviceID device = OpenDevice(rate);
+    if (device != 0) {
+        Play(device, rate);
+    } else {
         rate_ = kPreferredRate;
         StartClock();
     }
 }
 
-bool Audio::OpenDevice() {
+SDL_AudioDeviceID Audio::OpenDevice(int& rate) {
     // A sound server that was not there when SDL's audio started leaves it
     // on another driver, or on none, for good; and a server that came back
     // announces no new device. So each try starts SDL's audio afresh.
@@ -53,7 +65,7 @@ bool Audio::OpenDevice() {
     }
     audioStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (!audioStarted_) {
-        return false;
+        return 0;
     }
     SDL_AudioSpec want{};
     want.freq = kPreferredRate;
@@ -65,15 +77,16 @@ bool Audio::OpenDevice() {
     SDL_AudioSpec have{};
     SDL_AudioDeviceID device =
         SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (device == 0) {
-        return false;
-    }
+    rate = have.freq;
+    return device;
+}
+
+void Audio::Play(SDL_AudioDeviceID device, int rate) {
     // The device may run at another rate than the last one; the mixer
     // follows it. Set before the audio thread first asks.
-    rate_ = have.freq;
+    rate_ = rate;
     device_ = device;
     SDL_PauseAudioDevice(device_, 0);
-    return true;
 }
 
 void Audio::Fill(void* self, Uint8* stream, int length) {
@@ -85,9 +98,38 @@ void Audio::Fill(void* self, Uint8* stream, int length) {
 
 void Audio::StartClock() {
     lastCount_ = SDL_GetPerformanceCounter();
-    nextTry_ = lastCount_ + SDL_GetPerformanceFrequency() * kRetrySeconds;
     owedFrames_ = 0.0;
     scratch_.assign(2 * kScratchFrames, 0.0f);
+    StopRetrying();
+    stopRetrying_ = false;
+    retrier_ = std::thread([this] { Retry(); });
+}
+
+void Audio::Retry() {
+    std::unique_lock<std::mutex> lock(retryLock_);
+    while (!retryWake_.wait_for(lock, kRetryEvery, [this] { return stopRetrying_; })) {
+        lock.unlock();
+        int rate = kPreferredRate;
+        SDL_AudioDeviceID device = OpenDevice(rate);
+        lock.lock();
+        if (device != 0) {
+            // The game's thread starts it at its next look.
+            retried_ = device;
+            retriedRate_ = rate;
+            return;
+        }
+    }
+}
+
+void Audio::StopRetrying() {
+    {
+        std::lock_guard<std::mutex> guard(retryLock_);
+        stopRetrying_ = true;
+    }
+    retryWake_.notify_all();
+    if (retrier_.joinable()) {
+        retrier_.join();
+    }
 }
 
 void Audio::Advance() {
@@ -104,10 +146,17 @@ void Audio::Advance() {
         mixer_->Mix(scratch_.data(), frames, rate_);
         owedFrames_ -= frames;
     }
-    if (now >= nextTry_) {
-        nextTry_ = now + SDL_GetPerformanceFrequency() * kRetrySeconds;
-        OpenDevice();
+    // Never waits: a retry under way keeps the lock only for a moment.
+    std::unique_lock<std::mutex> lock(retryLock_, std::try_to_lock);
+    if (!lock.owns_lock() || retried_ == 0) {
+        return;
     }
+    SDL_AudioDeviceID device = retried_;
+    int rate = retriedRate_;
+    retried_ = 0;
+    lock.unlock();
+    retrier_.join();  // it has finished: it stops once a device opened
+    Play(device, rate);
 }
 
 void Audio::DeviceRemoved(SDL_AudioDeviceID device) {
@@ -120,6 +169,11 @@ void Audio::DeviceRemoved(SDL_AudioDeviceID device) {
 }
 
 void Audio::Stop() {
+    StopRetrying();
+    if (retried_ != 0) {
+        SDL_CloseAudioDevice(retried_);
+        retried_ = 0;
+    }
     if (device_ != 0) {
         SDL_CloseAudioDevice(device_);
         device_ = 0;

@@ -316,6 +316,15 @@ void FlushKeys() {
     keyboard::Flush();
 }
 
+int ControllersRemoved() {
+    TheBackend().PumpEvents();
+    return keyboard::TakeControllersRemoved();
+}
+
+void TextInput(bool on) {
+    TheBackend().TextInput(on);
+}
+
 // ---------------------------------------------------------------- time
 
 int32_t Millisecs() {

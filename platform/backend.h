@@ -39,6 +39,10 @@ public:
     // False while another window has the keyboard focus or the game's window
     // is minimised, as of the last event pump.
     virtual bool HasFocus() = 0;
+    // Turns the window system's text input (typed characters, an on-screen
+    // keyboard where there is one) on or off; off until first asked. A
+    // backend without such a switch keeps this empty default.
+    virtual void TextInput(bool /*on*/) {}
 
     virtual uint32_t Millis() = 0;
     virtual void Sleep(int milliseconds) = 0;

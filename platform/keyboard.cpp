@@ -15,6 +15,7 @@ std::array<bool, KEY_COUNT> held{};
 // the game looks still reads as held once, so no press is lost.
 std::array<bool, KEY_COUNT> unseenPress{};
 std::deque<int> typed;
+int controllersRemoved = 0;
 
 bool Valid(int key) {
     return key >= 0 && key < KEY_COUNT;
@@ -69,6 +70,16 @@ bool Down(int key) {
     return down;
 }
 
+void ControllerRemoved() {
+    ++controllersRemoved;
+}
+
+int TakeControllersRemoved() {
+    int count = controllersRemoved;
+    controllersRemoved = 0;
+    return count;
+}
+
 int NextChar() {
     if (typed.empty()) {
         return 0;
@@ -83,6 +94,7 @@ void Flush() {
     held.fill(false);
     unseenPress.fill(false);
     typed.clear();
+    controllersRemoved = 0;
 }
 
 }  // namespace keyboard

@@ -126,6 +126,14 @@ enum KeyCode {
     KEY_X = 88,
     KEY_Z = 90,
     KEY_LALT = 164,
+    // A game controller's name-entry buttons. No key of the keyboard has
+    // these codes, so they change nothing the keyboard does; the buttons
+    // also hold the keys they stand for elsewhere (A is Space, Start is P).
+    KEY_PAD_UP = 240,  // D-pad Up, or the left stick pushed up
+    KEY_PAD_DOWN = 241,
+    KEY_PAD_A = 242,
+    KEY_PAD_B = 243,
+    KEY_PAD_START = 244,
 };
 
 int KeyHit(int key);  // presses since last asked or flushed
@@ -134,6 +142,11 @@ int KeyHit(int key);  // presses since last asked or flushed
 bool KeyDown(int key);
 int GetChar();  // next typed character, 0 when none
 void FlushKeys();
+// Game controllers unplugged since last asked or the keys were flushed.
+int ControllersRemoved();
+// Whether the window system delivers typed text (and may show an on-screen
+// keyboard for it). Off until asked; the game asks only for name entry.
+void TextInput(bool on);
 
 // ---------------------------------------------------------------- time
 

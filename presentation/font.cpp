@@ -111,3 +111,15 @@ void DrawHighScores() {
     }
     SetColor(255, 255, 255);
 }
+
+void DrawNameCandidate(int32_t row, int32_t glyph) {
+    const int32_t base = FontTextWidth("10") + TABLE_NUMBER_LEFT;
+    const std::string& name = hiNames[static_cast<size_t>(row)];
+    // Yellow like the name, but faint: it is not part of the name until added.
+    SetColor(255, 255, 0);
+    SetAlpha(CANDIDATE_ALPHA);
+    DrawImage(imgFont, static_cast<float>(base + TABLE_NAME_LEFT + FontTextWidth(name)),
+              static_cast<float>(TABLE_TOP + TABLE_ROW_HEIGHT * row), glyph);
+    SetAlpha(1.0f);
+    SetColor(255, 255, 255);
+}

@@ -19,3 +19,7 @@ int32_t FontTextWidth(std::string_view text);
 void DrawFontText(std::string_view text, int32_t x, int32_t y, int32_t centred, int32_t middle);
 void DrawNumber(std::string_view digits, int32_t x, int32_t y);
 void DrawHighScores();
+// How faint the name-entry candidate is drawn.
+constexpr float CANDIDATE_ALPHA = 0.4f;
+// The candidate glyph just after the name of the table's row, faint.
+void DrawNameCandidate(int32_t row, int32_t glyph);

@@ -43,6 +43,7 @@ void DrawTitleScreen() {
     DrawHighScores();
 
     if (gameState == STATE_ENTERNAME) {
+        DrawNameCandidate(entryRank, entryCandidate);
         White();
         DrawFontText("WELL DONE - YOU HAVE A HIGH SCORE", CENTRE_X, 524, 1, 0);
         DrawFontText("PLEASE ENTER YOUR NAME IN THE TABLE", CENTRE_X, 554, 1, 0);

@@ -14,3 +14,5 @@ extern int32_t wave;
 // screen: ticks left before it ends.
 extern int32_t gameOverCountdown;
 extern int32_t paused;
+// In name entry: the glyph of CHARSET a controller's A would add next.
+extern int32_t entryCandidate;

@@ -82,8 +82,9 @@ void PlayingTick() {
     UpdatePlayField();
     if (gameOverCountdown != 0 || KeyHit(KEY_ESCAPE) != 0) {
         EndGame();
-    } else if (KeyDown(KEY_P) || KeyDown(KEY_LALT) || !AppHasFocus()) {
-        // Losing the focus pauses like left Alt, so no life is lost unseen.
+    } else if (KeyDown(KEY_P) || KeyDown(KEY_LALT) || !AppHasFocus() || ControllersRemoved() != 0) {
+        // Losing the focus or a controller pauses like left Alt, so no life
+        // is lost unseen.
         Pause();
     }
 }
@@ -113,7 +114,7 @@ void GameOverTick() {
     gameState = STATE_TITLE;
     FlushKeys();
     if (InsertScore(player->score)) {
-        gameState = STATE_ENTERNAME;
+        BeginNameEntry();
     }
 }
 
@@ -121,23 +122,65 @@ bool InCharset(const std::string& character) {
     return !character.empty() && Instr(CHARSET, character) != 0;
 }
 
+// Appends a character unless the name would grow wider than the table allows.
+void AddToName(std::string& name, const std::string& character) {
+    if (InCharset(character) && FontTextWidth(name + character) <= NAME_WIDTH_LIMIT) {
+        name += character;
+    }
+}
+
+void DeleteFromName(std::string& name) {
+    if (!name.empty()) {
+        name.pop_back();
+    }
+}
+
+void EndNameEntry() {
+    gameState = STATE_TITLE;
+    FlushKeys();
+    TextInput(false);
+}
+
+// The controller's buttons: Up and Down choose the candidate, wrapping
+// round CHARSET; A adds it and B deletes, the candidate staying put.
+void ControllerNameEntry(std::string& name) {
+    const int32_t steps = KeyHit(KEY_PAD_UP) - KeyHit(KEY_PAD_DOWN);
+    entryCandidate = ((entryCandidate + steps) % GLYPH_COUNT + GLYPH_COUNT) % GLYPH_COUNT;
+    for (int added = KeyHit(KEY_PAD_A); added > 0; --added) {
+        AddToName(name, std::string(1, CHARSET[entryCandidate]));
+    }
+    for (int deleted = KeyHit(KEY_PAD_B); deleted > 0; --deleted) {
+        DeleteFromName(name);
+    }
+    if (KeyHit(KEY_PAD_START) != 0) {
+        EndNameEntry();  // as Return does
+    }
+}
+
 void EnterNameTick() {
     int c = GetChar();
     std::string typed = c == 0 ? "" : Upper(Chr(c));
     std::string& name = hiNames[entryRank];
     if (c == KEY_RETURN) {
-        gameState = STATE_TITLE;
-        FlushKeys();
-    } else if (c == KEY_BACKSPACE) {
-        if (!name.empty()) {
-            name.pop_back();
-        }
-    } else if (InCharset(typed) && FontTextWidth(name + typed) <= NAME_WIDTH_LIMIT) {
-        name += typed;
+        EndNameEntry();
+        return;
     }
+    if (c == KEY_BACKSPACE) {
+        DeleteFromName(name);
+    } else {
+        AddToName(name, typed);
+    }
+    ControllerNameEntry(name);
 }
 
 }  // namespace
+
+void BeginNameEntry() {
+    gameState = STATE_ENTERNAME;
+    entryCandidate = GlyphIndex("A");
+    // Typed text, and an on-screen keyboard where there is one, only now.
+    TextInput(true);
+}
 
 void StartTickClock() {
     lastTime = Millisecs();

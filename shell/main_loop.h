@@ -18,5 +18,8 @@ void MainLoop();
 // One pass: draw a frame and run the ticks that fell due. True once the
 // player asked to quit.
 bool RunPass();
+// The name of the table's new row is to be entered: by typing, or with a
+// controller's candidate character, which starts at A.
+void BeginNameEntry();
 // One tick in the current state. Sets quit when the title screen saw Escape.
 void RunTick(bool& quit);

@@ -82,6 +82,7 @@ void ResetGameGlobals() {
     wave = 0;
     gameOverCountdown = 0;
     paused = 0;
+    entryCandidate = 0;
     lastTime = 0;
     nextTick = 0;
     ticksThisFrame = 0;
@@ -151,4 +152,41 @@ std::vector<DrawCall> TextsOf(const std::vector<DrawCall>& calls) {
         }
     }
     return found;
+}
+
+std::vector<TextRun> TextRuns(const std::vector<DrawCall>& calls) {
+    std::vector<TextRun> runs;
+    float nextLeft = 0;
+    for (size_t i = 0; i < calls.size(); ++i) {
+        const DrawCall& call = calls[i];
+        if (call.kind != DrawCall::SPRITE || call.image != imgFont) {
+            nextLeft = -1e9f;
+            continue;
+        }
+        const bool continues =
+            !runs.empty() && runs.back().firstCall + runs.back().text.size() == i &&
+            call.left == nextLeft && call.top == runs.back().top &&
+            call.state.r == runs.back().state.r && call.state.g == runs.back().state.g &&
+            call.state.b == runs.back().state.b && call.state.alpha == runs.back().state.alpha;
+        if (!continues) {
+            TextRun run;
+            run.left = call.left;
+            run.top = call.top;
+            run.state = call.state;
+            run.firstCall = i;
+            runs.push_back(run);
+        }
+        runs.back().text += CHARSET[call.frame];
+        nextLeft = call.left + static_cast<float>(fontWidths[static_cast<size_t>(call.frame)]);
+    }
+    return runs;
+}
+
+const TextRun* FindRun(const std::vector<TextRun>& runs, const std::string& text) {
+    for (const TextRun& run : runs) {
+        if (run.text == text) {
+            return &run;
+        }
+    }
+    return nullptr;
 }

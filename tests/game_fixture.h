@@ -39,6 +39,19 @@ protected:
 std::vector<DrawCall> CallsOf(const std::vector<DrawCall>& calls, const Image* image);
 std::vector<DrawCall> TextsOf(const std::vector<DrawCall>& calls);
 
+// A text as the font drew it: glyphs in one row, each where the previous
+// one's advance ended, in one colour and alpha.
+struct TextRun {
+    std::string text;
+    float left = 0;
+    float top = 0;
+    DrawState state;
+    size_t firstCall = 0;
+};
+std::vector<TextRun> TextRuns(const std::vector<DrawCall>& calls);
+// The first run of exactly that text, or null.
+const TextRun* FindRun(const std::vector<TextRun>& runs, const std::string& text);
+
 // How many of each kind are alive; 0 before the kind's list exists.
 inline size_t BulletCount() {
     return bulletList == nullptr ? 0 : bulletList->Count();

@@ -34,53 +34,6 @@ bool HasColour(const DrawCall& call, Colour colour) {
     return call.state.r == colour.r && call.state.g == colour.g && call.state.b == colour.b;
 }
 
-// A text as the font drew it: glyphs in one row, each where the previous
-// one's advance ended, in one colour.
-struct TextRun {
-    std::string text;
-    float left = 0;
-    float top = 0;
-    DrawState state;
-    size_t firstCall = 0;
-};
-
-std::vector<TextRun> TextRuns(const std::vector<DrawCall>& calls) {
-    std::vector<TextRun> runs;
-    float nextLeft = 0;
-    for (size_t i = 0; i < calls.size(); ++i) {
-        const DrawCall& call = calls[i];
-        if (call.kind != DrawCall::SPRITE || call.image != imgFont) {
-            nextLeft = -1e9f;
-            continue;
-        }
-        const bool continues =
-            !runs.empty() && runs.back().firstCall + runs.back().text.size() == i &&
-            call.left == nextLeft && call.top == runs.back().top &&
-            call.state.r == runs.back().state.r && call.state.g == runs.back().state.g &&
-            call.state.b == runs.back().state.b;
-        if (!continues) {
-            TextRun run;
-            run.left = call.left;
-            run.top = call.top;
-            run.state = call.state;
-            run.firstCall = i;
-            runs.push_back(run);
-        }
-        runs.back().text += CHARSET[call.frame];
-        nextLeft = call.left + static_cast<float>(fontWidths[static_cast<size_t>(call.frame)]);
-    }
-    return runs;
-}
-
-const TextRun* FindRun(const std::vector<TextRun>& runs, const std::string& text) {
-    for (const TextRun& run : runs) {
-        if (run.text == text) {
-            return &run;
-        }
-    }
-    return nullptr;
-}
-
 size_t IndexOf(const std::vector<DrawCall>& calls, const Image* image) {
     for (size_t i = 0; i < calls.size(); ++i) {
         if (calls[i].kind == DrawCall::SPRITE && calls[i].image == image) {
@@ -324,6 +277,50 @@ TEST_F(FrameTest, NameEntryScreenShowsWhiteCongratulations) {
     EXPECT_EQ(CallsOf(calls, imgTitle).size(), 1u);
     EXPECT_EQ(CallsOf(calls, imgLogoSmall).size(), 1u);
     ExpectRunAt(runs, CREDIT_MUSIC, 16.0f, 728.0f, CYAN);
+}
+
+TEST_F(FrameTest, NameEntryShowsTheCandidateFaintlyJustAfterTheName) {
+    struct Case {
+        std::string name;
+        int32_t candidate;
+    };
+    for (const Case& c : {Case{"NEWB", GlyphIndex("A")}, Case{"", GlyphIndex("&")},
+                          Case{std::string(12, 'W') + "I", GlyphIndex("0")}}) {
+        gameState = STATE_ENTERNAME;
+        entryRank = 2;
+        hiNames[2] = c.name;
+        entryCandidate = c.candidate;
+        const std::vector<TextRun> runs = TextRuns(DrawOneFrame());
+        const std::string candidate(1, CHARSET[c.candidate]);
+        const float after = 478.0f + static_cast<float>(FontTextWidth(c.name));
+        const TextRun* faint = nullptr;
+        for (const TextRun& run : runs) {
+            if (run.top == 224.0f && run.left == after) {
+                faint = &run;
+            }
+        }
+        ASSERT_NE(faint, nullptr) << c.name;
+        EXPECT_EQ(faint->text, candidate) << c.name;
+        EXPECT_EQ(faint->state.r, YELLOW.r) << c.name;
+        EXPECT_EQ(faint->state.g, YELLOW.g) << c.name;
+        EXPECT_EQ(faint->state.b, YELLOW.b) << c.name;
+        EXPECT_LT(faint->state.alpha, 0.6f) << c.name;
+        EXPECT_GT(faint->state.alpha, 0.2f) << c.name;
+        if (!c.name.empty()) {
+            // The name itself stays whole and opaque: the candidate is not part of it.
+            ExpectRunAt(runs, c.name, 478.0f, 224.0f, YELLOW);
+            EXPECT_EQ(FindRun(runs, c.name)->state.alpha, 1.0f);
+        }
+        EXPECT_EQ(hiNames[2], c.name);
+        const DrawState left = StateAfterFrame();
+        EXPECT_EQ(left.alpha, 1.0f);
+        EXPECT_EQ(left.r + left.g + left.b, 3 * 255);
+    }
+    // Not on the title screen.
+    gameState = STATE_TITLE;
+    for (const TextRun& run : TextRuns(DrawOneFrame())) {
+        EXPECT_EQ(run.state.alpha, 1.0f) << run.text;
+    }
 }
 
 TEST_F(FrameTest, PlayScreenDrawsBackToFront) {

@@ -69,6 +69,9 @@ void HeadlessBackend::GainFocusAt(uint32_t at) {
 void HeadlessBackend::RequestCloseAt(uint32_t at) {
     script_.emplace(MicrosFor(at), ScriptedEvent{ScriptedEvent::CLOSE, 0});
 }
+void HeadlessBackend::UnplugControllerAt(uint32_t at) {
+    script_.emplace(MicrosFor(at), ScriptedEvent{ScriptedEvent::UNPLUG, 0});
+}
 void HeadlessBackend::TapAt(uint32_t at, int key, uint32_t holdMillis) {
     PressAt(at, key);
     ReleaseAt(at + holdMillis, key);
@@ -99,6 +102,9 @@ void HeadlessBackend::PumpEvents() {
                 break;
             case ScriptedEvent::CLOSE:
                 closeRequested_ = true;
+                break;
+            case ScriptedEvent::UNPLUG:
+                keyboard::ControllerRemoved();
                 break;
         }
     }

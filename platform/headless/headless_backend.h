@@ -78,6 +78,10 @@ public:
     void GainFocusAt(uint32_t at);
     // As a window close or a signal would, once the clock reaches 'at'.
     void RequestCloseAt(uint32_t at);
+    // A game controller is pulled out once the clock reaches 'at'. (Its
+    // buttons are scripted as the keys they hold: KEY_SPACE and KEY_PAD_A
+    // for A, and so on.)
+    void UnplugControllerAt(uint32_t at);
     // Calls this before every frame is shown (after it was drawn).
     std::function<void(HeadlessBackend&)> onFlip;
 
@@ -91,6 +95,8 @@ public:
     DisplayMode opened;
     bool mouseHidden = false;
     std::string title;
+    // Whether the game asked for typed text (and an on-screen keyboard).
+    bool textInput = false;
     // The calls of the last complete frame: from after the previous FLIP up
     // to and including the last FLIP.
     std::vector<DrawCall> LastFrame() const;
@@ -108,6 +114,7 @@ public:
     void PumpEvents() override;
     bool CloseRequested() override { return closeRequested_; }
     bool HasFocus() override { return focused_; }
+    void TextInput(bool on) override { textInput = on; }
     uint32_t Millis() override { return now_; }
     void Sleep(int milliseconds) override;
     void StartAudio(Mixer& mixer) override { mixer_ = &mixer; }
@@ -118,7 +125,7 @@ public:
 
 private:
     struct ScriptedEvent {
-        enum Kind { PRESS, RELEASE, TYPE, FOCUS_LOST, FOCUS_GAINED, CLOSE } kind;
+        enum Kind { PRESS, RELEASE, TYPE, FOCUS_LOST, FOCUS_GAINED, CLOSE, UNPLUG } kind;
         int value;
     };
     std::multimap<uint64_t, ScriptedEvent> script_;  // by virtual microsecond

@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_audio.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,6 +15,8 @@ constexpr int kPreferredRate = 44100;
 // 512 frames is about 12 ms at 44.1 kHz: effects start promptly.
 constexpr Uint16 kDeviceFrames = 512;
 constexpr int kScratchFrames = 1024;
+// How often a missing device is tried again.
+constexpr std::chrono::seconds kRetryEvery{1};
 
 Audio* running = nullptr;
 
@@ -27,6 +30,13 @@ void StopAtExit() {
 
 }  // namespace
 
+Audio::~Audio() {
+    Stop();
+    if (running == this) {
+        running = nullptr;
+    }
+}
+
 void Audio::Start(Mixer& mixer) {
     if (mixer_ != nullptr) {
         return;
@@ -36,24 +46,47 @@ void Audio::Start(Mixer& mixer) {
     running = this;
     std::atexit(StopAtExit);
     // Audio starts on its own: a machine without sound still plays the game.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        SDL_AudioSpec want{};
-        want.freq = kPreferredRate;
-        want.format = AUDIO_F32SYS;
-        want.channels = 2;
-        want.samples = kDeviceFrames;
-        want.callback = &Audio::Fill;
-        want.userdata = this;
-        SDL_AudioSpec have{};
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-        if (device_ != 0) {
-            rate_ = have.freq;
-            SDL_PauseAudioDevice(device_, 0);
-            return;
-        }
+    int rate = kPreferredRate;
+    SDL_AudioDeviceID device = OpenDevice(rate);
+    if (device != 0) {
+        Play(device, rate);
+    } else {
+        rate_ = kPreferredRate;
+        StartClock();
     }
-    rate_ = kPreferredRate;
-    StartClock();
+}
+
+SDL_AudioDeviceID Audio::OpenDevice(int& rate) {
+    // A sound server that was not there when SDL's audio started leaves it
+    // on another driver, or on none, for good; and a server that came back
+    // announces no new device. So each try starts SDL's audio afresh.
+    if (audioStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    audioStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!audioStarted_) {
+        return 0;
+    }
+    SDL_AudioSpec want{};
+    want.freq = kPreferredRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = kDeviceFrames;
+    want.callback = &Audio::Fill;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    SDL_AudioDeviceID device =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    rate = have.freq;
+    return device;
+}
+
+void Audio::Play(SDL_AudioDeviceID device, int rate) {
+    // The device may run at another rate than the last one; the mixer
+    // follows it. Set before the audio thread first asks.
+    rate_ = rate;
+    device_ = device;
+    SDL_PauseAudioDevice(device_, 0);
 }
 
 void Audio::Fill(void* self, Uint8* stream, int length) {
@@ -67,6 +100,36 @@ void Audio::StartClock() {
     lastCount_ = SDL_GetPerformanceCounter();
     owedFrames_ = 0.0;
     scratch_.assign(2 * kScratchFrames, 0.0f);
+    StopRetrying();
+    stopRetrying_ = false;
+    retrier_ = std::thread([this] { Retry(); });
+}
+
+void Audio::Retry() {
+    std::unique_lock<std::mutex> lock(retryLock_);
+    while (!retryWake_.wait_for(lock, kRetryEvery, [this] { return stopRetrying_; })) {
+        lock.unlock();
+        int rate = kPreferredRate;
+        SDL_AudioDeviceID device = OpenDevice(rate);
+        lock.lock();
+        if (device != 0) {
+            // The game's thread starts it at its next look.
+            retried_ = device;
+            retriedRate_ = rate;
+            return;
+        }
+    }
+}
+
+void Audio::StopRetrying() {
+    {
+        std::lock_guard<std::mutex> guard(retryLock_);
+        stopRetrying_ = true;
+    }
+    retryWake_.notify_all();
+    if (retrier_.joinable()) {
+        retrier_.join();
+    }
 }
 
 void Audio::Advance() {
@@ -83,6 +146,17 @@ void Audio::Advance() {
         mixer_->Mix(scratch_.data(), frames, rate_);
         owedFrames_ -= frames;
     }
+    // Never waits: a retry under way keeps the lock only for a moment.
+    std::unique_lock<std::mutex> lock(retryLock_, std::try_to_lock);
+    if (!lock.owns_lock() || retried_ == 0) {
+        return;
+    }
+    SDL_AudioDeviceID device = retried_;
+    int rate = retriedRate_;
+    retried_ = 0;
+    lock.unlock();
+    retrier_.join();  // it has finished: it stops once a device opened
+    Play(device, rate);
 }
 
 void Audio::DeviceRemoved(SDL_AudioDeviceID device) {
@@ -95,6 +169,11 @@ void Audio::DeviceRemoved(SDL_AudioDeviceID device) {
 }
 
 void Audio::Stop() {
+    StopRetrying();
+    if (retried_ != 0) {
+        SDL_CloseAudioDevice(retried_);
+        retried_ = 0;
+    }
     if (device_ != 0) {
         SDL_CloseAudioDevice(device_);
         device_ = 0;

@@ -85,6 +85,11 @@ public:
 
     bool HasFocus() override { return focused_ && !minimised_; }
 
+    void TextInput(bool on) override {
+        textInput_ = on;
+        SyncTextInput();
+    }
+
     uint32_t Millis() override { return sdl::SystemMillis(); }
 
     void Sleep(int milliseconds) override {
@@ -125,6 +130,19 @@ private:
         std::string error;
         if (!sdl::StartSdl(error)) {
             Fatal(error);
+        }
+        SyncTextInput();
+    }
+
+    // SDL turns text input on when its video starts; the game wants it only
+    // while asked for.
+    void SyncTextInput() {
+        if (sdl::SdlStarted() && (SDL_IsTextInputActive() == SDL_TRUE) != textInput_) {
+            if (textInput_) {
+                SDL_StartTextInput();
+            } else {
+                SDL_StopTextInput();
+            }
         }
     }
 
@@ -233,6 +251,7 @@ private:
     // counts as focused until it hears otherwise.
     bool focused_ = true;
     bool minimised_ = false;
+    bool textInput_ = false;
 };
 
 }  // namespace

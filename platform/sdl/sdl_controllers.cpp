@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_controllers.h"
 
+#include "platform/keyboard.h"
+#include "platform/platform.h"
 #include "platform/sdl/sdl_keys.h"
 
 namespace sdl {
@@ -18,9 +20,7 @@ bool Controllers::Handle(const SDL_Event& event) {
                    event.type == SDL_CONTROLLERBUTTONDOWN);
             return true;
         case SDL_CONTROLLERAXISMOTION:
-            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-                Stick(event.caxis.which, event.caxis.value);
-            }
+            Stick(event.caxis.which, event.caxis.axis, event.caxis.value);
             return true;
         default:
             return false;
@@ -28,8 +28,8 @@ bool Controllers::Handle(const SDL_Event& event) {
 }
 
 void Controllers::ForgetStickPositions() {
-    for (auto& entry : stickDirection_) {
-        entry.second = 0;
+    for (auto& entry : stickLean_) {
+        entry.second = Lean{};
     }
 }
 
@@ -38,7 +38,7 @@ void Controllers::CloseAll() {
         SDL_GameControllerClose(entry.second);
     }
     open_.clear();
-    stickDirection_.clear();
+    stickLean_.clear();
 }
 
 void Controllers::Open(int deviceIndex) {
@@ -51,7 +51,7 @@ void Controllers::Open(int deviceIndex) {
     SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
     if (controller != nullptr) {
         open_[id] = controller;
-        stickDirection_[id] = 0;
+        stickLean_[id] = Lean{};
     }
 }
 
@@ -62,38 +62,54 @@ void Controllers::Close(SDL_JoystickID id) {
     }
     SDL_GameControllerClose(found->second);
     open_.erase(found);
-    stickDirection_.erase(id);
+    stickLean_.erase(id);
     holds_.ReleaseDevice(id);
+    keyboard::ControllerRemoved();
 }
 
 void Controllers::Button(SDL_JoystickID id, int button, bool down) {
-    int key = ControllerButtonKey(button);
-    if (key == 0 || open_.count(id) == 0) {
+    if (open_.count(id) == 0) {
         return;
     }
-    if (down) {
-        holds_.Press(key, KeyHolder{id, button});
-    } else {
-        holds_.Release(key, KeyHolder{id, button});
+    for (int key : {ControllerButtonKey(button), ControllerButtonPadKey(button)}) {
+        if (key == 0) {
+            continue;
+        }
+        if (down) {
+            holds_.Press(key, KeyHolder{id, button});
+        } else {
+            holds_.Release(key, KeyHolder{id, button});
+        }
     }
 }
 
-void Controllers::Stick(SDL_JoystickID id, int value) {
-    auto found = stickDirection_.find(id);
-    if (found == stickDirection_.end()) {
+void Controllers::Stick(SDL_JoystickID id, int axis, int value) {
+    auto found = stickLean_.find(id);
+    if (found == stickLean_.end() ||
+        (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY)) {
         return;
     }
+    const bool across = axis == SDL_CONTROLLER_AXIS_LEFTX;
     int direction = StickDirection(value);
-    int& before = found->second;
+    int& before = across ? found->second.x : found->second.y;
     if (direction == before) {
         return;
     }
-    // The stick leaning one way holds that way's arrow key, as the D-pad does.
-    auto key = [](int way) {
-        return ControllerButtonKey(way < 0 ? SDL_CONTROLLER_BUTTON_DPAD_LEFT
-                                           : SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    // Leaning sideways holds that way's arrow key, as the D-pad does; up or
+    // down (negative is up) holds D-pad Up's or Down's name-entry code, so
+    // each push steps the candidate once.
+    auto key = [across](int way) -> int {
+        if (across) {
+            return ControllerButtonKey(way < 0 ? SDL_CONTROLLER_BUTTON_DPAD_LEFT
+                                               : SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+        }
+        return way < 0 ? KEY_PAD_UP : KEY_PAD_DOWN;
     };
-    auto holder = [id](int way) { return KeyHolder{id, way < 0 ? STICK_LEFT : STICK_RIGHT}; };
+    auto holder = [id, across](int way) {
+        int input =
+            across ? (way < 0 ? STICK_LEFT : STICK_RIGHT) : (way < 0 ? STICK_UP : STICK_DOWN);
+        return KeyHolder{id, input};
+    };
     if (before != 0) {
         holds_.Release(key(before), holder(before));
     }

@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_keys.h"
 
+#include "platform/platform.h"
+
 namespace sdl {
 
 int GameKeyCode(SDL_Keycode key) {
@@ -100,6 +102,23 @@ int ControllerButtonKey(int button) {
             return GameKeyCode(SDLK_p);
         case SDL_CONTROLLER_BUTTON_BACK:
             return GameKeyCode(SDLK_ESCAPE);
+        default:
+            return 0;
+    }
+}
+
+int ControllerButtonPadKey(int button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return KEY_PAD_UP;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return KEY_PAD_DOWN;
+        case SDL_CONTROLLER_BUTTON_A:
+            return KEY_PAD_A;
+        case SDL_CONTROLLER_BUTTON_B:
+            return KEY_PAD_B;
+        case SDL_CONTROLLER_BUTTON_START:
+            return KEY_PAD_START;
         default:
             return 0;
     }

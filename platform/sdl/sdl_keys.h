@@ -14,6 +14,10 @@ int GameKeyCode(SDL_Keycode key);
 // 0 for the others.
 int ControllerButtonKey(int button);
 
+// The name-entry code a controller button holds besides its key: D-pad Up
+// and Down, A, B and Start have one (KEY_PAD_UP and so on); 0 for others.
+int ControllerButtonPadKey(int button);
+
 // How far the left stick must lean before it counts as an arrow key.
 constexpr int STICK_DEAD_ZONE = 10000;
 // -1 for left, 1 for right, 0 inside the dead zone.

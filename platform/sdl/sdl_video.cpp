@@ -96,7 +96,6 @@ bool Video::Open(int width, int height, int depth, int rate, std::string& error)
     pacer_.SetRate(rate);
     watchStart_ = 0;
     watchedFrames_ = 0;
-    SDL_StartTextInput();
     return true;
 }
 

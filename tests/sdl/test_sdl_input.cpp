@@ -14,6 +14,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_process.h"
+#include "tests/sdl/virtual_pad.h"
 
 namespace {
 
@@ -30,6 +31,15 @@ TEST(SdlKeys, ControllerButtonsAndStickStandForTheirKeys) {
           Case{SDL_CONTROLLER_BUTTON_DPAD_UP, 0}, Case{SDL_CONTROLLER_BUTTON_INVALID, 0}}) {
         EXPECT_EQ(sdl::ControllerButtonKey(c.button), c.key) << c.button;
     }
+    // What each button holds in name entry besides its key.
+    for (Case c :
+         {Case{SDL_CONTROLLER_BUTTON_DPAD_UP, KEY_PAD_UP},
+          Case{SDL_CONTROLLER_BUTTON_DPAD_DOWN, KEY_PAD_DOWN},
+          Case{SDL_CONTROLLER_BUTTON_A, KEY_PAD_A}, Case{SDL_CONTROLLER_BUTTON_B, KEY_PAD_B},
+          Case{SDL_CONTROLLER_BUTTON_START, KEY_PAD_START}, Case{SDL_CONTROLLER_BUTTON_BACK, 0},
+          Case{SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0}, Case{SDL_CONTROLLER_BUTTON_X, 0}}) {
+        EXPECT_EQ(sdl::ControllerButtonPadKey(c.button), c.key) << c.button;
+    }
     struct Lean {
         int value;
         int direction;
@@ -40,46 +50,6 @@ TEST(SdlKeys, ControllerButtonsAndStickStandForTheirKeys) {
         EXPECT_EQ(sdl::StickDirection(lean.value), lean.direction) << lean.value;
     }
 }
-
-// A virtual controller with every button and axis of a standard pad.
-class VirtualPad {
-public:
-    VirtualPad() {
-        SDL_VirtualJoystickDesc desc;
-        SDL_zero(desc);
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        int index = SDL_JoystickAttachVirtualEx(&desc);
-        EXPECT_GE(index, 0) << SDL_GetError();
-        joystick_ = SDL_JoystickOpen(index);
-        EXPECT_NE(joystick_, nullptr) << SDL_GetError();
-    }
-    ~VirtualPad() { Unplug(); }
-    void Button(int button, bool down) {
-        SDL_JoystickSetVirtualButton(joystick_, button, down ? SDL_PRESSED : SDL_RELEASED);
-    }
-    void LeftStick(Sint16 x) {
-        SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTX, x);
-    }
-    void Unplug() {
-        if (joystick_ == nullptr) {
-            return;
-        }
-        SDL_JoystickID id = SDL_JoystickInstanceID(joystick_);
-        SDL_JoystickClose(joystick_);
-        joystick_ = nullptr;
-        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-            if (SDL_JoystickGetDeviceInstanceID(i) == id) {
-                SDL_JoystickDetachVirtual(i);
-            }
-        }
-    }
-
-private:
-    SDL_Joystick* joystick_ = nullptr;
-};
 
 class SdlInput : public ::testing::Test {
 protected:
@@ -203,6 +173,91 @@ TEST_F(SdlInput, AKeyHeldOnKeyboardAndControllerIsLetGoOnlyWhenBothLetGo) {
     pad.Button(SDL_CONTROLLER_BUTTON_A, true);
     EXPECT_TRUE(KeyDown(KEY_SPACE));
     EXPECT_EQ(KeyHit(KEY_SPACE), 1);
+}
+
+TEST_F(SdlInput, NameEntryButtonsHoldTheirCodesAndTheStickStepsOncePerPush) {
+    StartBackend();
+    VirtualPad& pad = PlugIn();
+    // A holds Space and its name-entry code; Start holds P and its own.
+    pad.Button(SDL_CONTROLLER_BUTTON_A, true);
+    EXPECT_TRUE(KeyDown(KEY_SPACE));
+    EXPECT_TRUE(KeyDown(KEY_PAD_A));
+    pad.Button(SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_FALSE(KeyDown(KEY_SPACE));
+    EXPECT_FALSE(KeyDown(KEY_PAD_A));
+    pad.Button(SDL_CONTROLLER_BUTTON_START, true);
+    backend->PumpEvents();
+    pad.Button(SDL_CONTROLLER_BUTTON_START, false);
+    pad.Button(SDL_CONTROLLER_BUTTON_B, true);
+    pad.Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+    EXPECT_EQ(KeyHit(KEY_P), 1);
+    EXPECT_EQ(KeyHit(KEY_PAD_START), 1);
+    EXPECT_EQ(KeyHit(KEY_PAD_B), 1);
+    EXPECT_EQ(KeyHit(KEY_PAD_DOWN), 1);
+    EXPECT_EQ(KeyHit(KEY_PAD_A), 1);
+
+    // The keyboard's keys hold none of the pad's codes.
+    Keyboard(SDLK_UP, SDL_SCANCODE_UP, true);
+    Keyboard(SDLK_SPACE, SDL_SCANCODE_SPACE, true);
+    Keyboard(SDLK_p, SDL_SCANCODE_P, true);
+    Keyboard(SDLK_b, SDL_SCANCODE_B, true);
+    EXPECT_EQ(KeyHit(KEY_UP), 1);
+    for (int code : {KEY_PAD_UP, KEY_PAD_A, KEY_PAD_START, KEY_PAD_B}) {
+        EXPECT_EQ(KeyHit(code), 0) << code;
+    }
+
+    // Up is negative on the stick; each push out of the dead zone is one hit,
+    // however long it stays there.
+    for (int y : {-30000, -31000, -32000, 0, -30000, -sdl::STICK_DEAD_ZONE / 2}) {
+        pad.LeftStickUpDown(static_cast<Sint16>(y));
+        backend->PumpEvents();
+    }
+    EXPECT_EQ(KeyHit(KEY_PAD_UP), 2);
+    pad.LeftStickUpDown(30000);
+    EXPECT_EQ(KeyHit(KEY_PAD_DOWN), 1);
+    KeyDown(KEY_PAD_UP);  // reads the earlier pushes, which it had not seen
+    EXPECT_FALSE(KeyDown(KEY_PAD_UP));
+    // Held by the stick and the D-pad: let go only when both let go.
+    pad.Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+    EXPECT_TRUE(KeyDown(KEY_PAD_DOWN));
+    pad.LeftStickUpDown(0);
+    EXPECT_FALSE(KeyDown(KEY_PAD_DOWN));
+    // The stick's sideways lean is unchanged: the arrow keys, not these codes.
+    pad.LeftStick(-30000);
+    EXPECT_TRUE(KeyDown(KEY_LEFT));
+    EXPECT_EQ(KeyHit(KEY_PAD_UP) + KeyHit(KEY_PAD_DOWN), 0);
+}
+
+TEST_F(SdlInput, UnpluggingAControllerIsToldOncePluggingInIsNot) {
+    StartBackend();
+    EXPECT_EQ(ControllersRemoved(), 0);
+    VirtualPad& first = PlugIn();
+    PlugIn();
+    EXPECT_EQ(ControllersRemoved(), 0);
+    first.Button(SDL_CONTROLLER_BUTTON_A, true);
+    first.Unplug();
+    EXPECT_EQ(ControllersRemoved(), 1);
+    EXPECT_EQ(ControllersRemoved(), 0);
+    EXPECT_FALSE(KeyDown(KEY_PAD_A));
+    pads.back()->Unplug();
+    FlushKeys();  // a flush forgets it, as it forgets keys
+    EXPECT_EQ(ControllersRemoved(), 0);
+}
+
+TEST_F(SdlInput, TextInputIsOffUntilAskedFor) {
+    StartBackend();
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    TextInput(true);
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    TextInput(false);
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    // Asked before SDL starts: kept until it does.
+    sdl::StopSdl();
+    backend.reset(CreateSdlBackend());
+    InstallBackend(backend.get());
+    TextInput(true);
+    StartBackend();
+    EXPECT_TRUE(SDL_IsTextInputActive());
 }
 
 TEST_F(SdlInput, LosingTheFocusOrBeingMinimisedIsToldAndLetsGoOfEveryKey) {

@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# The game's sound against a real PulseAudio server that dies and comes
+# back, as when a desktop update restarts the sound server or a headset
+# drops. The server plays into a null sink whose monitor parec records.
+# Server, recorder and game run as an unprivileged player (PulseAudio
+# refuses root in user mode), with autospawn off so that only this test
+# starts servers. The music must be recorded again within a few seconds of
+# the server's return: after a start with no server, and after losing the
+# server in the middle of a game, twice.
+#
+#   sound_server_test.sh GAME SCREEN_PROBE
+#
+# Exits 77 when Xvfb, xdotool, PulseAudio or parec is not installed.
+set -euo pipefail
+
+if [ $# -ne 2 ]; then
+    echo "usage: $0 GAME SCREEN_PROBE" >&2
+    exit 2
+fi
+game=$(realpath "$1")
+probe=$(realpath "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+test_name=sound_server
+for program in pulseaudio parec pactl setpriv; do
+    if ! command -v "$program" >/dev/null 2>&1; then
+        echo "SKIPPED: $program is not installed"
+        exit 77
+    fi
+done
+# shellcheck source=x_session.sh
+source "$here/x_session.sh"
+
+# How soon after the server's return the music must be heard again. The
+# game tries about once a second; an idle null sink's monitor delivers its
+# first data about 2 s late, which the recording start below allows for.
+back_within_ms=3500
+
+server_pid=""
+recorder_pid=""
+stop_sound() {
+    stop_process "$recorder_pid"
+    recorder_pid=""
+    stop_process "$server_pid"
+    server_pid=""
+}
+trap 'stop_sound; cleanup' EXIT
+
+# ---- The player ----------------------------------------------------------------
+
+chmod 755 "$scratch"
+home="$scratch/home"
+runtime="$scratch/runtime"
+mkdir -p "$home" "$runtime" "$scratch/game"
+cp "$game" "$scratch/game/quorvex"
+cat >"$scratch/client.conf" <<'EOF'
+autospawn = no
+EOF
+cat >"$scratch/server.pa" <<'EOF'
+load-module module-null-sink sink_name=quorvex_record rate=44100 channels=2
+set-default-sink quorvex_record
+load-module module-native-protocol-unix
+EOF
+chmod 644 "$scratch/client.conf" "$scratch/server.pa"
+if [ "$(id -u)" -eq 0 ]; then
+    player_uid=65534
+    chown -R "$player_uid:$player_uid" "$home" "$runtime" "$scratch/game"
+    as_player=(setpriv --reuid="$player_uid" --regid="$player_uid" --clear-groups)
+else
+    as_player=()
+fi
+chmod 700 "$runtime"
+player_env=(env -i HOME="$home" PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$runtime"
+    PULSE_CLIENTCONFIG="$scratch/client.conf")
+
+# ---- The sound server and the recorder -------------------------------------------
+
+server_number=0
+start_server() {
+    server_number=$((server_number + 1))
+    "${as_player[@]}" "${player_env[@]}" pulseaudio -n -F "$scratch/server.pa" \
+        --daemonize=no --exit-idle-time=-1 --use-pid-file=no --realtime=no \
+        --high-priority=no --log-target=stderr \
+        >"$scratch/server-$server_number.log" 2>&1 &
+    server_pid=$!
+    for _ in $(seq 100); do
+        if "${as_player[@]}" "${player_env[@]}" pactl info >/dev/null 2>&1; then
+            return 0
+        fi
+        kill -0 "$server_pid" 2>/dev/null ||
+            fail "the sound server ended: $(cat "$scratch/server-$server_number.log")"
+        sleep 0.05
+    done
+    fail "the sound server did not answer within 5 s"
+}
+
+# The server goes as a crashed one would, taking the recorder with it.
+kill_server() {
+    kill -KILL "$server_pid"
+    wait "$server_pid" 2>/dev/null || true
+    server_pid=""
+    stop_process "$recorder_pid"
+    recorder_pid=""
+}
+
+recording=""
+start_recorder() {
+    recording="$scratch/recording-$server_number.raw"
+    "${as_player[@]}" "${player_env[@]}" parec -d quorvex_record.monitor --raw \
+        --format=s16le --rate=44100 --channels=2 >"$recording" 2>"$scratch/parec.log" &
+    recorder_pid=$!
+}
+
+# Whether the recording so far holds sound louder than faint noise.
+music_recorded() {
+    [ -s "$recording" ] || return 1
+    local peak
+    peak=$(sox -t raw -r 44100 -e signed -b 16 -c 2 "$recording" -n stat 2>&1 |
+        awk '/^Maximum amplitude/ { print $3 }')
+    [ -n "$peak" ] && awk -v peak="$peak" 'BEGIN { exit !(peak > 0.05) }'
+}
+
+# wait_for_music LIMIT_MS SINCE_MS: waits until the recording holds music;
+# fails when it does not within LIMIT_MS of SINCE_MS (a date +%s%3N).
+wait_for_music() {
+    local limit=$1 since=$2
+    while :; do
+        game_running || game_ended
+        if music_recorded; then
+            heard_after=$(($(date +%s%3N) - since))
+            return 0
+        fi
+        [ $(($(date +%s%3N) - since)) -lt "$limit" ] ||
+            fail "no music was recorded within $limit ms (recorder: $(cat "$scratch/parec.log"))"
+        sleep 0.1
+    done
+}
+
+# The server comes back and the music must follow.
+server_returns() {
+    local since
+    since=$(date +%s%3N)
+    start_server
+    start_recorder
+    wait_for_music "$back_within_ms" "$since"
+    log "music recorded $heard_after ms after the server was started again"
+}
+
+# ---- The run ---------------------------------------------------------------------
+
+start_session_xvfb
+
+step="starting the game with no sound server"
+(
+    cd "$scratch/game"
+    exec "${as_player[@]}" "${player_env[@]}" DISPLAY="$DISPLAY" LIBGL_ALWAYS_SOFTWARE=1 \
+        ./quorvex
+) >"$scratch/game.log" 2>&1 &
+game_pid=$!
+wait_for 60 "${loading_screen[@]}"
+xdotool key --delay 100 Escape
+wait_for 60 "${title_screen[@]}"
+log "the title screen shows, in silence"
+sleep 1.5
+
+step="starting the sound server after the game"
+server_returns
+
+step="losing the sound server in a game"
+xdotool key --delay 100 space
+for round in 1 2; do
+    sleep 1
+    kill_server
+    log "the sound server was killed (round $round)"
+    sleep 2
+    step="bringing the sound server back (round $round)"
+    server_returns
+    step="losing the sound server in a game"
+done
+
+step="quitting"
+stop_process "$game_pid"
+game_pid=""
+stop_sound
+passed=1
+log "passed"

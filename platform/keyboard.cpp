@@ -11,8 +11,11 @@ constexpr size_t CHAR_QUEUE_LIMIT = 256;
 
 std::array<int, KEY_COUNT> hits{};
 std::array<bool, KEY_COUNT> held{};
-// Pressed since the last key-down query of that key: a tap that ends before
-// the game looks still reads as held once, so no press is lost.
+// Pressed since the last key-down query of that key, in the current pass of
+// the main loop: a tap that ends before the game looks still reads as held
+// once, so no press is lost. It lives only until the pass ends, so a tap
+// that nothing looked at (the ship waiting to come back, say) cannot act
+// long after it was made.
 std::array<bool, KEY_COUNT> unseenPress{};
 std::deque<int> typed;
 
@@ -83,6 +86,10 @@ void Flush() {
     held.fill(false);
     unseenPress.fill(false);
     typed.clear();
+}
+
+void NewPass() {
+    unseenPress.fill(false);
 }
 
 }  // namespace keyboard

@@ -11,4 +11,7 @@ int Hit(int key);
 bool Down(int key);
 int NextChar();
 void Flush();
+// A frame was shown: the main loop begins a new pass. A tap that no key-down
+// query looked at during the pass that took it in is forgotten.
+void NewPass();
 }  // namespace keyboard

@@ -117,6 +117,26 @@ TEST_F(Keyboard, APressLetGoBeforeTheGameLooksReadsAsHeldOnce) {
     EXPECT_EQ(KeyHit(KEY_SPACE), 0);
 }
 
+TEST_F(Keyboard, ATapNoOneLookedAtIsForgottenOnceTheNextFrameIsShown) {
+    // Taken in while the game runs its ticks, but no tick asks for the key.
+    backend.Press(KEY_SPACE);
+    backend.Release(KEY_SPACE);
+    backend.Press(KEY_RIGHT);
+    EXPECT_EQ(KeyHit(KEY_ESCAPE), 0);  // any query takes the events in
+    Flip(0);
+    EXPECT_FALSE(KeyDown(KEY_SPACE));
+    EXPECT_TRUE(KeyDown(KEY_RIGHT));  // a key still held stays held
+    EXPECT_EQ(KeyHit(KEY_SPACE), 1);  // and a hit still counts
+    // A tap taken in as the frame is shown is there for the ticks that follow.
+    backend.onFlip = [](HeadlessBackend& b) {
+        b.Press(KEY_Z);
+        b.Release(KEY_Z);
+    };
+    Flip(0);
+    EXPECT_TRUE(KeyDown(KEY_Z));
+    EXPECT_FALSE(KeyDown(KEY_Z));
+}
+
 TEST_F(Keyboard, TypedCharactersQueueUpTo256) {
     for (int i = 0; i < 300; ++i) {
         keyboard::Typed('A' + i % 26);

@@ -119,48 +119,45 @@ TEST_F(HighScoreTable, ScoresThatIsNotAFileGivesTheDefaultsAndIsLeftAlone) {
     }
 }
 
-TEST_F(HighScoreTable, ASaveThatCannotBeWrittenKeepsTheOldFile) {
-    const std::string old = "7\r\nOLD\r\n";
-    WriteBytes(old);
-    LoadDefaults();
-    // In a child that may open no further file, so no new table can be
-    // written beside the old one.
-    pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        int lowest = dup(0);  // the first free descriptor
-        rlimit limit{static_cast<rlim_t>(lowest), static_cast<rlim_t>(lowest)};
-        close(lowest);
-        setrlimit(RLIMIT_NOFILE, &limit);
-        SaveScores();
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(ReadBytes(), old);
-    EXPECT_EQ(FolderEntries("."), std::set<std::string>{"scores"});
-}
+struct FailingSaveCase {
+    const char* label;
+    void (*limit)();  // run in the child before it saves
+};
 
-TEST_F(HighScoreTable, ASaveCutShortByAFullDiskKeepsTheOldFile) {
-    const std::string old = "7\r\nOLD\r\n";
-    WriteBytes(old);
-    LoadDefaults();
-    // In a child whose files may not grow past 50 bytes, as on a full disk.
-    pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{50, 50};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        SaveScores();
-        _exit(0);
+TEST_F(HighScoreTable, ASaveThatCannotCompleteKeepsTheOldFile) {
+    const FailingSaveCase cases[] = {
+        {"no further file may be opened, so nothing is written beside the old one",
+         [] {
+             int lowest = dup(0);  // the first free descriptor
+             rlimit limit{static_cast<rlim_t>(lowest), static_cast<rlim_t>(lowest)};
+             close(lowest);
+             setrlimit(RLIMIT_NOFILE, &limit);
+         }},
+        {"files may not grow past 50 bytes, as on a full disk",
+         [] {
+             signal(SIGXFSZ, SIG_IGN);
+             rlimit limit{50, 50};
+             setrlimit(RLIMIT_FSIZE, &limit);
+         }},
+    };
+    for (const FailingSaveCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string old = "7\r\nOLD\r\n";
+        WriteBytes(old);
+        LoadDefaults();
+        pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            c.limit();
+            SaveScores();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(ReadBytes(), old);
+        EXPECT_EQ(FolderEntries("."), std::set<std::string>{"scores"});
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(ReadBytes(), old);
-    EXPECT_EQ(FolderEntries("."), std::set<std::string>{"scores"});
 }
 
 // ---------------------------------------------------------------- the file as the player set it up

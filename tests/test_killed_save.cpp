@@ -34,13 +34,18 @@ void FillTable(int version) {
     }
 }
 
-std::string FileOfTable(int version) {
-    FillTable(version);
+// The file a save of the table in memory writes.
+std::string FileOfTheTable() {
     std::string bytes;
     for (int row = 0; row < HISCORE_ROWS; ++row) {
         bytes += std::to_string(hiScores[row]) + "\r\n" + hiNames[row] + "\r\n";
     }
     return bytes;
+}
+
+std::string FileOfTable(int version) {
+    FillTable(version);
+    return FileOfTheTable();
 }
 
 std::string ReadScores() {
@@ -140,11 +145,7 @@ void FillLongTable(int version) {
 
 std::string FileOfLongTable(int version) {
     FillLongTable(version);
-    std::string bytes;
-    for (int row = 0; row < HISCORE_ROWS; ++row) {
-        bytes += std::to_string(hiScores[row]) + "\r\n" + hiNames[row] + "\r\n";
-    }
-    return bytes;
+    return FileOfTheTable();
 }
 
 // Two copies of the game quitting at the same moment, again and again: the

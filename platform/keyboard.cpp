@@ -17,6 +17,10 @@ std::array<bool, KEY_COUNT> held{};
 // that nothing looked at (the ship waiting to come back, say) cannot act
 // long after it was made.
 std::array<bool, KEY_COUNT> unseenPress{};
+// Whether any key-down query was made in the current pass. A pass that ran
+// no tick (a display faster than the tick) looked at nothing, so it does not
+// end a tap's life.
+bool lookedThisPass = false;
 std::deque<int> typed;
 
 bool Valid(int key) {
@@ -69,6 +73,7 @@ bool Down(int key) {
     }
     bool down = held[key] || unseenPress[key];
     unseenPress[key] = false;
+    lookedThisPass = true;
     return down;
 }
 
@@ -89,7 +94,10 @@ void Flush() {
 }
 
 void NewPass() {
-    unseenPress.fill(false);
+    if (lookedThisPass) {
+        unseenPress.fill(false);
+    }
+    lookedThisPass = false;
 }
 
 }  // namespace keyboard

@@ -11,7 +11,8 @@ int Hit(int key);
 bool Down(int key);
 int NextChar();
 void Flush();
-// A frame was shown: the main loop begins a new pass. A tap that no key-down
-// query looked at during the pass that took it in is forgotten.
+// A frame is about to be shown: the main loop's pass ends. A tap that no
+// key-down query looked at during the pass that took it in is forgotten,
+// unless nothing at all was looked at in that pass.
 void NewPass();
 }  // namespace keyboard

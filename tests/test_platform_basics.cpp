@@ -118,11 +118,11 @@ TEST_F(Keyboard, APressLetGoBeforeTheGameLooksReadsAsHeldOnce) {
 }
 
 TEST_F(Keyboard, ATapNoOneLookedAtIsForgottenOnceTheNextFrameIsShown) {
-    // Taken in while the game runs its ticks, but no tick asks for the key.
+    // Taken in while the game runs its ticks, which look at other keys only.
     backend.Press(KEY_SPACE);
     backend.Release(KEY_SPACE);
     backend.Press(KEY_RIGHT);
-    EXPECT_EQ(KeyHit(KEY_ESCAPE), 0);  // any query takes the events in
+    EXPECT_FALSE(KeyDown(KEY_P));
     Flip(0);
     EXPECT_FALSE(KeyDown(KEY_SPACE));
     EXPECT_TRUE(KeyDown(KEY_RIGHT));  // a key still held stays held
@@ -135,6 +135,15 @@ TEST_F(Keyboard, ATapNoOneLookedAtIsForgottenOnceTheNextFrameIsShown) {
     Flip(0);
     EXPECT_TRUE(KeyDown(KEY_Z));
     EXPECT_FALSE(KeyDown(KEY_Z));
+    backend.onFlip = nullptr;
+
+    // A pass that looked at no key (it ran no tick) keeps the tap for the next.
+    Flip(0);
+    backend.Press(KEY_X);
+    backend.Release(KEY_X);
+    EXPECT_EQ(KeyHit(KEY_ESCAPE), 0);
+    Flip(0);
+    EXPECT_TRUE(KeyDown(KEY_X));
 }
 
 TEST_F(Keyboard, TypedCharactersQueueUpTo256) {

@@ -119,6 +119,9 @@ void SetAlpha(float alpha) {
     drawState.alpha = alpha;
 }
 void Flip(int sync) {
+    // A frame is shown once per pass of the main loop; the taps the backend
+    // takes in while showing it belong to the pass that follows.
+    keyboard::NewPass();
     TheBackend().Flip(sync);
 }
 

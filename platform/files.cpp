@@ -1,19 +1,102 @@
-// Text file streams. A file being written goes to a temporary file beside
-// it, which replaces the old one only once every byte is on the disk, so an
-// interrupted save never leaves a damaged file behind.
+// Text file streams. A file being written goes to a temporary file of its
+// own beside it, which replaces the old one only once every byte is on the
+// disk, so an interrupted save never leaves a damaged file behind and two
+// saves at once leave one whole file. The file is saved the way its owner
+// set it up: through a symbolic link, with its permission bits and owner,
+// and not at all when it may not be written.
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <vector>
 
 #include "platform/platform.h"
 
 namespace {
 
-// Longest line kept when reading; the rest of a longer line is skipped so a
-// damaged file cannot exhaust memory.
-constexpr size_t LINE_LIMIT = 255;
+// Longest line kept when reading, far beyond any real table; the rest of a
+// longer line is skipped so a damaged file cannot exhaust memory.
+constexpr size_t LINE_LIMIT = size_t{1} << 20;
+// As many links as the system itself follows before it gives up.
+constexpr int MOST_LINKS = 40;
+constexpr mode_t NEW_FILE_MODE = 0666;  // less the umask, as any new file
+
+// The folder part of a path, ending in '/', or empty for a bare name.
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+// The path a save must replace: the end of a chain of symbolic links, which
+// need not exist yet. Empty when the links go round in a loop.
+std::string FollowLinks(std::string path) {
+    for (int hop = 0; hop <= MOST_LINKS; ++hop) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return path;
+        }
+        std::vector<char> target(PATH_MAX + 1);
+        ssize_t length = ::readlink(path.c_str(), target.data(), PATH_MAX);
+        if (length <= 0) {
+            return "";
+        }
+        std::string link(target.data(), static_cast<size_t>(length));
+        path = link[0] == '/' ? link : FolderOf(path) + link;
+    }
+    return "";
+}
+
+// Whether this process may open the file for writing, asked by opening it
+// without changing it: permission bits, access lists and read-only disks
+// all answer as they would for the save itself.
+bool OpensForWriting(const std::string& path) {
+    // Not blocking, so a pipe swapped in meanwhile cannot hang the quit.
+    int descriptor = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0 && errno == EWOULDBLOCK) {
+        // Another program holds a lease on the file: wait until it lets go.
+        descriptor = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    }
+    if (descriptor < 0) {
+        return false;
+    }
+    ::close(descriptor);
+    return true;
+}
+
+mode_t NewFileMode() {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return NEW_FILE_MODE & ~mask;
+}
+
+// The new file takes the old one's owner where this process may give it,
+// else at least its group, then its permission bits (set last, as a change
+// of owner may clear some).
+void TakeOverOwnerAndMode(int descriptor, const struct stat& old) {
+    struct stat now {};
+    if (::fstat(descriptor, &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid)) {
+        if (::fchown(descriptor, old.st_uid, old.st_gid) != 0) {
+            int ignored = ::fchown(descriptor, static_cast<uid_t>(-1), old.st_gid);
+            (void)ignored;  // a group the player is not in stays the player's own
+        }
+    }
+    ::fchmod(descriptor, old.st_mode & 07777);
+}
+
+// After a rename the folder's own entry must reach the disk too, or a power
+// cut could bring the old file back.
+void SyncFolder(const std::string& path) {
+    std::string folder = FolderOf(path);
+    int descriptor =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
+}
 
 }  // namespace
 
@@ -21,7 +104,7 @@ struct Stream {
     FILE* file = nullptr;
     bool writing = false;
     bool failed = false;
-    std::string path;
+    std::string path;  // for a save, the file it replaces
     std::string temporaryPath;
 };
 
@@ -50,12 +133,38 @@ bool PathExists(const std::string& path) {
 }
 
 Stream* WriteFile(const std::string& path) {
-    std::string temporaryPath = path + ".saving";
-    FILE* file = std::fopen(temporaryPath.c_str(), "wb");
-    if (file == nullptr) {
+    std::string target = FollowLinks(path);
+    if (target.empty()) {
         return nullptr;
     }
-    return new Stream{file, true, false, path, temporaryPath};
+    struct stat old {};
+    bool replacing = ::stat(target.c_str(), &old) == 0;
+    if (!replacing && errno != ENOENT) {
+        return nullptr;
+    }
+    // Only a plain file is replaced, and only one this process may write.
+    if (replacing && (!S_ISREG(old.st_mode) || !OpensForWriting(target))) {
+        return nullptr;
+    }
+    std::string pattern = target + ".saving-XXXXXX";
+    std::vector<char> temporary(pattern.begin(), pattern.end());
+    temporary.push_back('\0');
+    int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    if (replacing) {
+        TakeOverOwnerAndMode(descriptor, old);
+    } else {
+        ::fchmod(descriptor, NewFileMode());  // mkstemp's own is the player's alone
+    }
+    FILE* file = ::fdopen(descriptor, "wb");
+    if (file == nullptr) {
+        ::close(descriptor);
+        ::unlink(temporary.data());
+        return nullptr;
+    }
+    return new Stream{file, true, false, target, temporary.data()};
 }
 
 std::string ReadLine(Stream* stream) {
@@ -64,7 +173,7 @@ std::string ReadLine(Stream* stream) {
         return line;
     }
     for (;;) {
-        int c = std::fgetc(stream->file);
+        int c = ::getc_unlocked(stream->file);
         if (c == EOF || c == '\n' || c == 0) {
             break;
         }
@@ -100,7 +209,9 @@ void CloseFile(Stream* stream) {
     if (ok) {
         ok = std::rename(stream->temporaryPath.c_str(), stream->path.c_str()) == 0;
     }
-    if (!ok) {
+    if (ok) {
+        SyncFolder(stream->path);
+    } else {
         std::remove(stream->temporaryPath.c_str());
     }
     delete stream;

@@ -11,9 +11,16 @@ constexpr size_t CHAR_QUEUE_LIMIT = 256;
 
 std::array<int, KEY_COUNT> hits{};
 std::array<bool, KEY_COUNT> held{};
-// Pressed since the last key-down query of that key: a tap that ends before
-// the game looks still reads as held once, so no press is lost.
+// Pressed since the last key-down query of that key, in the current pass of
+// the main loop: a tap that ends before the game looks still reads as held
+// once, so no press is lost. It lives only until the pass ends, so a tap
+// that nothing looked at (the ship waiting to come back, say) cannot act
+// long after it was made.
 std::array<bool, KEY_COUNT> unseenPress{};
+// Whether any key-down query was made in the current pass. A pass that ran
+// no tick (a display faster than the tick) looked at nothing, so it does not
+// end a tap's life.
+bool lookedThisPass = false;
 std::deque<int> typed;
 int controllersRemoved = 0;
 
@@ -67,6 +74,7 @@ bool Down(int key) {
     }
     bool down = held[key] || unseenPress[key];
     unseenPress[key] = false;
+    lookedThisPass = true;
     return down;
 }
 
@@ -95,6 +103,13 @@ void Flush() {
     unseenPress.fill(false);
     typed.clear();
     controllersRemoved = 0;
+}
+
+void NewPass() {
+    if (lookedThisPass) {
+        unseenPress.fill(false);
+    }
+    lookedThisPass = false;
 }
 
 }  // namespace keyboard

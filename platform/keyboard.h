@@ -14,4 +14,8 @@ int NextChar();
 // Unplugged controllers since last taken or flushed; the count starts over.
 int TakeControllersRemoved();
 void Flush();
+// A frame is about to be shown: the main loop's pass ends. A tap that no
+// key-down query looked at during the pass that took it in is forgotten,
+// unless nothing at all was looked at in that pass.
+void NewPass();
 }  // namespace keyboard

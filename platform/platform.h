@@ -138,7 +138,8 @@ enum KeyCode {
 
 int KeyHit(int key);  // presses since last asked or flushed
 // Held now; a press let go before this query reads as held once, so a quick
-// tap between two looks is not lost.
+// tap between two looks is not lost. Such a tap is kept only until the next
+// frame is shown: one no query looked at in its pass of the main loop is gone.
 bool KeyDown(int key);
 int GetChar();  // next typed character, 0 when none
 void FlushKeys();
@@ -184,11 +185,16 @@ EmbeddedBytes IncbinOpen(const std::string& path);
 struct Stream;
 // Null when missing, unreadable or not a plain file (a folder, a pipe).
 Stream* ReadFile(const std::string& path);
-Stream* WriteFile(const std::string& path);  // null when it cannot be written
+// Writes through a symbolic link to its target, keeping the old file's
+// permission bits and, where the process may set it, its owner. Null when the
+// file cannot be written: it is not a plain file, or may not be opened for
+// writing (a read-only file is left as it is), or its folder takes no file.
+Stream* WriteFile(const std::string& path);
 std::string ReadLine(Stream* stream);
 void WriteLine(Stream* stream, const std::string& text);
 // Flushes and closes. A file being written replaces the old one only when
-// every byte reached the disk.
+// every byte reached the disk; each save has a temporary file of its own, so
+// saves at the same moment leave one whole file.
 void CloseFile(Stream* stream);
 // True when something of that name exists: a file, a folder, a pipe.
 bool PathExists(const std::string& path);

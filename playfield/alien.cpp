@@ -1,6 +1,8 @@
 #include "playfield/alien.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "platform/platform.h"
@@ -39,8 +41,19 @@ constexpr int32_t BOMB_DROP_BELOW = 8;
 constexpr int32_t EXTRA_LIFE_EVERY = 25;
 constexpr int32_t MOST_LIVES = 5;
 
+constexpr int32_t HIGHEST_SCORE = std::numeric_limits<int32_t>::max();
+constexpr int32_t LAST_WAVE = std::numeric_limits<int32_t>::max();
+
+// Worked out in 64 bits: the height keeps falling to its limit however high
+// the wave number.
 int32_t TopRowFor(int32_t waveNumber) {
-    return std::min(TOP_ROW_PER_WAVE * waveNumber + TOP_ROW_BASE, LOWEST_TOP_ROW);
+    int64_t top = int64_t{TOP_ROW_PER_WAVE} * waveNumber + TOP_ROW_BASE;
+    return static_cast<int32_t>(std::min<int64_t>(top, LOWEST_TOP_ROW));
+}
+
+// The score stops at the largest 32-bit number instead of wrapping round.
+int32_t ScoreWithPoints(int32_t score, int64_t points) {
+    return static_cast<int32_t>(std::min<int64_t>(int64_t{score} + points, HIGHEST_SCORE));
 }
 
 // Each alien starts somewhere in its animation, heading back from either end.
@@ -100,7 +113,7 @@ void ShootDown(TAlien* alien, TBullet* bullet) {
     alienList->Remove(alien);
     --aliensLeft;
     bulletList->Remove(bullet);
-    player->score += wave * player->lives;
+    player->score = ScoreWithPoints(player->score, int64_t{wave} * player->lives);
     TSoundEffect::Play(sndAlienExplosion, 1.0f, 0);
 }
 
@@ -118,7 +131,9 @@ bool StepDown() {
 }
 
 void StartNextWave() {
-    ++wave;
+    if (wave < LAST_WAVE) {
+        ++wave;  // the last wave number comes round again rather than wrapping
+    }
     TAlien::CreateWave();
     if (wave % EXTRA_LIFE_EVERY == 0 && player->lives < MOST_LIVES) {
         ++player->lives;

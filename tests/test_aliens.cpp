@@ -2,8 +2,10 @@
 // down, animation, bombs, being shot, new waves, extra lives and landing.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -115,8 +117,9 @@ struct TopRowCase {
 };
 
 TEST_F(AlienTest, AWaveStandsInSixRowsOfEightBeyondTheLeftEdge) {
-    const TopRowCase cases[] = {{1, 72},   {2, 80},   {10, 144}, {23, 248},
-                                {24, 256}, {25, 256}, {100, 256}};
+    const TopRowCase cases[] = {{1, 72},          {2, 80},         {10, 144},  {23, 248},
+                                {24, 256},        {25, 256},       {100, 256}, {268435448, 256},
+                                {268435449, 256}, {INT32_MAX, 256}};
     for (const TopRowCase& c : cases) {
         SCOPED_TRACE(c.wave);
         TAlien::ClearAll();
@@ -357,6 +360,42 @@ TEST_F(AlienTest, BombsFollowTheDrawsOfEveryAlienInOrder) {
     }
 }
 
+TEST_F(AlienTest, TheBombOddsLeaveOutAnAlienShotEarlierInTheSamePass) {
+    // The draws of the two aliens when the second sees 'left' aliens.
+    auto drops = [](int32_t seed, int32_t left) {
+        SeedRnd(seed);
+        const bool first = Rand(1, 200 * 2) < 3;
+        const bool second = Rand(1, 200 * left) < 3;
+        return std::make_pair(first, second);
+    };
+    // A seed for which it matters whether the shot alien still counts.
+    int32_t seed = 1;
+    while (drops(seed, 1) == drops(seed, 2)) {
+        ASSERT_LT(++seed, 1000000);
+    }
+    wave = 30;  // two bombs' worth: drops below 3
+    TAlien* shot = Place(300, 200);
+    Place(600, 200);
+    BulletOnto(*shot);
+    SeedRnd(seed);
+    TAlien::UpdateAll();
+    ASSERT_EQ(aliensLeft, 1);
+
+    const auto [firstDrops, secondDrops] = drops(seed, 1);
+    std::vector<std::pair<int, int>> expected;
+    if (firstDrops) {
+        expected.emplace_back(301, 208);
+    }
+    if (secondDrops) {
+        expected.emplace_back(601, 208);
+    }
+    std::vector<std::pair<int, int>> dropped;
+    if (bombList != nullptr) {
+        bombList->ForEach([&](const TBomb* bomb) { dropped.emplace_back(bomb->x, bomb->y); });
+    }
+    EXPECT_EQ(dropped, expected);
+}
+
 // ---------------------------------------------------------------- being shot
 
 struct ScoreCase {
@@ -393,6 +432,56 @@ TEST_F(AlienTest, AShotAlienScoresWaveTimesLives) {
         EXPECT_EQ(explosionList->At(0)->y, 200);
         EXPECT_EQ(explosionList->At(0)->dx, 1);
         EXPECT_EQ(wave, c.wave);
+    }
+}
+
+struct BigScoreCase {
+    int32_t scoreBefore;
+    int32_t wave;
+    int32_t lives;
+    int32_t scoreAfter;
+};
+
+TEST_F(AlienTest, TheScoreStopsAtTheLargestNumberInsteadOfWrappingRound) {
+    const BigScoreCase cases[] = {
+        {INT32_MAX - 16, 3, 5, INT32_MAX - 1}, {INT32_MAX - 15, 3, 5, INT32_MAX},
+        {INT32_MAX - 14, 3, 5, INT32_MAX},     {INT32_MAX, 1, 1, INT32_MAX},
+        {0, INT32_MAX, 5, INT32_MAX},          {2000000000, 100000000, 3, INT32_MAX},
+    };
+    for (const BigScoreCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.scoreBefore) + " + " + std::to_string(c.wave) + " x " +
+                     std::to_string(c.lives));
+        TAlien::ClearAll();
+        TBullet::ClearAll();
+        alienDirection = 1;
+        wave = c.wave;
+        player->lives = c.lives;
+        player->score = c.scoreBefore;
+        TAlien* target = Place(300, 200);
+        Place(600, 200);
+        BulletOnto(*target);
+        TAlien::UpdateAll();
+        ASSERT_EQ(aliensLeft, 1);
+        EXPECT_EQ(player->score, c.scoreAfter);
+    }
+}
+
+TEST_F(AlienTest, TheLastWaveNumberComesRoundAgainWhenCleared) {
+    for (int32_t waveBefore : {INT32_MAX - 1, INT32_MAX}) {
+        SCOPED_TRACE(waveBefore);
+        TAlien::ClearAll();
+        TBullet::ClearAll();
+        alienDirection = 1;
+        wave = waveBefore;
+        player->lives = 3;
+        player->score = 0;
+        TAlien* last = Place(500, 300);
+        BulletOnto(*last);
+        TAlien::UpdateAll();
+        EXPECT_EQ(wave, INT32_MAX);
+        EXPECT_EQ(aliensLeft, 48);
+        EXPECT_EQ(alienList->At(0)->y, 256);
+        EXPECT_EQ(player->score, INT32_MAX);
     }
 }
 

@@ -1,3 +1,4 @@
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -8,7 +9,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "platform/headless/headless_backend.h"
 #include "shell/high_scores.h"
@@ -57,12 +61,15 @@ TEST_F(HighScoreTable, RoundTripKeepsEveryRow) {
     hiScores[3] = -5;
     hiNames[3] = "";
     hiNames[0] = "A.B -&9";
+    const std::string longName(300, 'W');  // typed in by hand: any length comes back
+    hiNames[5] = longName;
     SaveScores();
     CreateHighScoreTable();
     LoadScores();
     EXPECT_EQ(hiScores[3], -5);
     EXPECT_EQ(hiNames[3], "");
     EXPECT_EQ(hiNames[0], "A.B -&9");
+    EXPECT_EQ(hiNames[5], longName);
     EXPECT_EQ(hiScores[9], 10000);
 }
 
@@ -70,8 +77,7 @@ TEST_F(HighScoreTable, SavingLeavesNoTemporaryFileBehind) {
     LoadDefaults();
     SaveScores();
     SaveScores();
-    EXPECT_NE(access("scores", F_OK), -1);
-    EXPECT_EQ(access("scores.saving", F_OK), -1);
+    EXPECT_EQ(FolderEntries("."), std::set<std::string>{"scores"});
 }
 
 TEST_F(HighScoreTable, AFileThatCannotBeReplacedLeavesNoTemporaryFileBehind) {
@@ -79,7 +85,7 @@ TEST_F(HighScoreTable, AFileThatCannotBeReplacedLeavesNoTemporaryFileBehind) {
     ASSERT_EQ(mkdir("scores", 0700), 0);
     LoadDefaults();
     SaveScores();
-    EXPECT_EQ(access("scores.saving", F_OK), -1);
+    EXPECT_EQ(FolderEntries("."), std::set<std::string>{"scores"});
     rmdir("scores");
 }
 
@@ -104,7 +110,7 @@ TEST_F(HighScoreTable, ScoresThatIsNotAFileGivesTheDefaultsAndIsLeftAlone) {
         struct stat info {};
         ASSERT_EQ(stat("scores", &info), 0);
         EXPECT_TRUE(isFolder ? S_ISDIR(info.st_mode) : S_ISFIFO(info.st_mode));
-        EXPECT_EQ(access("scores.saving", F_OK), -1);
+        EXPECT_EQ(FolderEntries("."), std::set<std::string>{"scores"});
         if (isFolder) {
             EXPECT_EQ(ReadBytes("scores/mine"), "kept");
             std::remove("scores/mine");
@@ -113,36 +119,215 @@ TEST_F(HighScoreTable, ScoresThatIsNotAFileGivesTheDefaultsAndIsLeftAlone) {
     }
 }
 
-TEST_F(HighScoreTable, ASaveThatCannotBeWrittenKeepsTheOldFile) {
-    const std::string old = "7\r\nOLD\r\n";
-    WriteBytes(old);
-    // Nowhere to write the new table beside the old one.
-    ASSERT_EQ(mkdir("scores.saving", 0700), 0);
-    LoadDefaults();
-    SaveScores();
-    EXPECT_EQ(ReadBytes(), old);
-    rmdir("scores.saving");
+struct FailingSaveCase {
+    const char* label;
+    void (*limit)();  // run in the child before it saves
+};
+
+TEST_F(HighScoreTable, ASaveThatCannotCompleteKeepsTheOldFile) {
+    const FailingSaveCase cases[] = {
+        {"no further file may be opened, so nothing is written beside the old one",
+         [] {
+             int lowest = dup(0);  // the first free descriptor
+             rlimit limit{static_cast<rlim_t>(lowest), static_cast<rlim_t>(lowest)};
+             close(lowest);
+             setrlimit(RLIMIT_NOFILE, &limit);
+         }},
+        {"files may not grow past 50 bytes, as on a full disk",
+         [] {
+             signal(SIGXFSZ, SIG_IGN);
+             rlimit limit{50, 50};
+             setrlimit(RLIMIT_FSIZE, &limit);
+         }},
+    };
+    for (const FailingSaveCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string old = "7\r\nOLD\r\n";
+        WriteBytes(old);
+        LoadDefaults();
+        pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            c.limit();
+            SaveScores();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(ReadBytes(), old);
+        EXPECT_EQ(FolderEntries("."), std::set<std::string>{"scores"});
+    }
 }
 
-TEST_F(HighScoreTable, ASaveCutShortByAFullDiskKeepsTheOldFile) {
-    const std::string old = "7\r\nOLD\r\n";
-    WriteBytes(old);
-    LoadDefaults();
-    // In a child whose files may not grow past 50 bytes, as on a full disk.
+// ---------------------------------------------------------------- the file as the player set it up
+
+constexpr uid_t PLAYER = 65534;  // nobody, for tests run as root
+
+// Runs 'work' in a child process as a player without root's power over
+// permissions: the user nobody when the tests run as root (the scratch
+// folder is then handed to nobody first), else the user running them.
+// Returns what the child wrote on standard error, or "child failed".
+template <typename Work>
+std::string AsThePlayer(const std::string& folder, Work work) {
+    const bool root = geteuid() == 0;
+    if (root) {
+        std::filesystem::path top(folder);
+        EXPECT_EQ(chown(folder.c_str(), PLAYER, PLAYER), 0);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(top)) {
+            EXPECT_EQ(lchown(entry.path().c_str(), PLAYER, PLAYER), 0);
+        }
+    }
+    int errors[2];
+    EXPECT_EQ(pipe(errors), 0);
     pid_t child = fork();
-    ASSERT_NE(child, -1);
     if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{50, 50};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        SaveScores();
+        dup2(errors[1], 2);
+        close(errors[0]);
+        bool dropped =
+            !root || (setgroups(0, nullptr) == 0 && setresgid(PLAYER, PLAYER, PLAYER) == 0 &&
+                      setresuid(PLAYER, PLAYER, PLAYER) == 0);
+        if (!dropped) {
+            _exit(3);
+        }
+        work();
         _exit(0);
     }
+    close(errors[1]);
+    std::string written;
+    char buffer[256];
+    ssize_t got;
+    while ((got = read(errors[0], buffer, sizeof(buffer))) > 0) {
+        written.append(buffer, static_cast<size_t>(got));
+    }
+    close(errors[0]);
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return "child failed";
+    }
+    return written;
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+TEST_F(HighScoreTable, AReadOnlyTableIsLeftAsItIs) {
+    const std::string old = "7\r\nMINE\r\n";
+    WriteBytes(old);
+    ASSERT_EQ(chmod("scores", 0444), 0);
+    std::string errors = AsThePlayer(folder, [] {
+        CreateHighScoreTable();
+        LoadScores();
+        InsertScore(123456);
+        SaveScores();
+    });
+    EXPECT_EQ(errors, "");  // nothing reported
     EXPECT_EQ(ReadBytes(), old);
-    EXPECT_EQ(access("scores.saving", F_OK), -1);
+    EXPECT_EQ(ModeOf("scores"), 0444u);
+    EXPECT_EQ(FolderEntries("."), std::set<std::string>{"scores"});
+}
+
+struct LinkCase {
+    const char* label;
+    std::vector<std::pair<std::string, std::string>> links;  // name, where it points
+    const char* table;                                       // where the table ends up
+    bool tableThereBefore;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class LinkedTable : public HighScoreTable, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(LinkedTable, IsWrittenThroughTheLinkInTheTargetsOwnFolder) {
+    const LinkCase& c = GetParam();
+    ASSERT_EQ(mkdir("kept", 0755), 0);
+    if (c.tableThereBefore) {
+        WriteBytes("5\r\nLINKED\r\n", c.table);
+    }
+    for (const auto& [name, target] : c.links) {
+        std::string pointsTo = target[0] == '@' ? folder + "/" + target.substr(1) : target;
+        ASSERT_EQ(symlink(pointsTo.c_str(), name.c_str()), 0) << name;
+    }
+    LoadScores();
+    EXPECT_EQ(hiNames[0], c.tableThereBefore ? "LINKED" : "TELMORAX");
+    hiNames[1] = "SAVED";
+    std::set<std::string> keptAfter = FolderEntries("kept");
+    keptAfter.insert("table");
+    SaveScores();
+
+    for (const auto& [name, target] : c.links) {
+        struct stat info {};
+        ASSERT_EQ(lstat(name.c_str(), &info), 0) << name;
+        EXPECT_TRUE(S_ISLNK(info.st_mode)) << name << " is no longer a link";
+    }
+    const std::string saved = ReadBytes(c.table);
+    EXPECT_NE(saved.find("\r\nSAVED\r\n"), std::string::npos) << c.table;
+    EXPECT_EQ(ReadBytes("scores"), saved);
+    EXPECT_EQ(FolderEntries("kept"), keptAfter);  // and no temporary file
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, LinkedTable,
+    ::testing::Values(
+        LinkCase{"a relative link", {{"scores", "kept/table"}}, "kept/table", true},
+        LinkCase{"an absolute link", {{"scores", "@kept/table"}}, "kept/table", true},
+        LinkCase{
+            "a link to a link", {{"scores", "other"}, {"other", "kept/table"}}, "kept/table", true},
+        LinkCase{"a link within the target's folder",
+                 {{"kept/link", "table"}, {"scores", "kept/link"}},
+                 "kept/table",
+                 true},
+        LinkCase{
+            "a link to a table not made yet", {{"scores", "kept/table"}}, "kept/table", false}),
+    [](const ::testing::TestParamInfo<LinkCase>& info) { return std::to_string(info.index); });
+
+TEST_F(HighScoreTable, LinksThatGoRoundInALoopAreLeftAlone) {
+    ASSERT_EQ(symlink("other", "scores"), 0);
+    ASSERT_EQ(symlink("scores", "other"), 0);
+    LoadScores();
+    EXPECT_EQ(hiNames[0], "TELMORAX");
+    SaveScores();
+    EXPECT_EQ(FolderEntries("."), (std::set<std::string>{"other", "scores"}));
+}
+
+TEST_F(HighScoreTable, TheSavedTableKeepsItsPermissionBitsAndOwner) {
+    const mode_t umaskBefore = umask(022);
+    for (mode_t mode : {0600, 0640, 0664, 0604}) {
+        SCOPED_TRACE(mode);
+        WriteBytes("1\r\nOLD\r\n");
+        ASSERT_EQ(chmod("scores", mode), 0);
+        LoadScores();
+        SaveScores();
+        EXPECT_EQ(ModeOf("scores"), mode);
+        EXPECT_EQ(ReadBytes().substr(0, 11), "1\r\nOLD\r\n0\r\n");
+    }
+    // A new table is made as any new file is.
+    for (mode_t mask : {022, 077, 002}) {
+        SCOPED_TRACE(mask);
+        std::remove("scores");
+        umask(mask);
+        LoadScores();
+        SaveScores();
+        EXPECT_EQ(ModeOf("scores"), 0666 & ~mask);
+    }
+    umask(umaskBefore);
+
+    if (geteuid() != 0) {
+        return;  // only root may give a file to someone else
+    }
+    ASSERT_EQ(chown("scores", PLAYER, PLAYER), 0);
+    ASSERT_EQ(chmod("scores", 0644), 0);
+    SaveScores();
+    struct stat info {};
+    ASSERT_EQ(stat("scores", &info), 0);
+    EXPECT_EQ(info.st_uid, PLAYER);
+    EXPECT_EQ(info.st_gid, PLAYER);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
 }
 
 struct ParseCase {
@@ -182,11 +367,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"1\r\nA\rB\r\n", 1, "AB", 0, ""},
                       ParseCase{"99999999999\r\nBIG\r\n-99999999999\r\nSMALL\r\n", 2147483647,
                                 "BIG", -2147483647 - 1, "SMALL"},
-                      ParseCase{"", 0, "", 0, ""}));
+                      ParseCase{"", 0, "", 0, ""},
+                      // Whole lines, whatever their length.
+                      ParseCase{"                                                            "
+                                "                                                            "
+                                "                                                            "
+                                "                                                            "
+                                "                                                            "
+                                "42\r\nSPACED\r\n",
+                                42, "SPACED", 0, ""}));
 
 TEST_F(HighScoreTable, DamagedFileNeverBreaksTheTable) {
-    // A zero byte ends a line; an over-long line keeps only its first 255
-    // characters and the rest of it is skipped.
+    // A zero byte ends a line; a long line is read whole.
     std::string bytes =
         std::string("12") + '\0' + "34\r\n" + std::string(100000, 'Q') + "\r\n77\r\nOK\r\n";
     WriteBytes(bytes);
@@ -198,7 +390,18 @@ TEST_F(HighScoreTable, DamagedFileNeverBreaksTheTable) {
     EXPECT_EQ(hiScores[2], ToInt("OK"));
     WriteBytes(std::string(300, 'N') + "\n" + std::string(300, 'M') + "\n");
     LoadScores();
-    EXPECT_EQ(hiNames[0].size(), 255u);
+    EXPECT_EQ(hiNames[0], std::string(300, 'M'));
+}
+
+TEST_F(HighScoreTable, ALineBeyondAMebibyteKeepsItsFirstMebibyteOnly) {
+    // A guard against a file made to exhaust memory, far beyond any real table.
+    const size_t mebibyte = size_t{1} << 20;
+    WriteBytes("5\n" + std::string(mebibyte, 'N') + std::string(1000, 'X') + "\n6\nNEXT\n");
+    LoadScores();
+    EXPECT_EQ(hiScores[0], 5);
+    EXPECT_EQ(hiNames[0], std::string(mebibyte, 'N'));
+    EXPECT_EQ(hiScores[1], 6);
+    EXPECT_EQ(hiNames[1], "NEXT");
 }
 
 // Where the table is read from and saved to, by whether the program's folder
@@ -250,7 +453,14 @@ TEST_P(ScoreFilePlace, InstalledGameKeepsItsTableInThePlayersFolder) {
     if (untouchedTable != nullptr) {
         EXPECT_EQ(ReadBytes(untouched), untouchedTable);
     }
-    EXPECT_FALSE(std::filesystem::exists(saved + ".saving"));
+    // Nothing beside the table but what was there: no temporary file.
+    std::set<std::string> besideTheTable;
+    for (const std::string& name : FolderEntries(saved.substr(0, saved.rfind('/') + 1) + ".")) {
+        if (name.rfind("scores", 0) == 0) {
+            besideTheTable.insert(name);
+        }
+    }
+    EXPECT_EQ(besideTheTable, std::set<std::string>{"scores"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -313,6 +523,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ScoreInsertion,
                          ::testing::Values(InsertCase{10000, false, 0}, InsertCase{0, false, 0},
                                            InsertCase{10001, true, 9}, InsertCase{95000, true, 1},
                                            InsertCase{100000, true, 1},
+                                           InsertCase{60000, true, 5},  // ties row 4
+                                           InsertCase{10002, true, 9},
                                            InsertCase{250000, true, 0}));
 
 }  // namespace

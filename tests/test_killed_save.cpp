@@ -34,13 +34,18 @@ void FillTable(int version) {
     }
 }
 
-std::string FileOfTable(int version) {
-    FillTable(version);
+// The file a save of the table in memory writes.
+std::string FileOfTheTable() {
     std::string bytes;
     for (int row = 0; row < HISCORE_ROWS; ++row) {
         bytes += std::to_string(hiScores[row]) + "\r\n" + hiNames[row] + "\r\n";
     }
     return bytes;
+}
+
+std::string FileOfTable(int version) {
+    FillTable(version);
+    return FileOfTheTable();
 }
 
 std::string ReadScores() {
@@ -121,11 +126,71 @@ TEST_F(KilledSave, TheFileIsAlwaysTheOldOrACompleteNewOne) {
     // Saves kept completing after earlier ones were killed half way.
     EXPECT_GT(changed, KILLS / 10);
 
-    // And a save now, after all of that, works and tidies up.
+    // And a save now, after all of that, works and tidies up after itself;
+    // a killed save's temporary file stays, under a name of its own.
+    const std::set<std::string> entriesBefore = FolderEntries(".");
     FillTable(0);
     SaveScores();
     EXPECT_EQ(ReadScores(), files[0]);
-    EXPECT_NE(access("scores.saving", F_OK), 0);
+    EXPECT_EQ(FolderEntries("."), entriesBefore);
+}
+
+// Tables of names typed in by hand, long enough that a save takes many writes.
+void FillLongTable(int version) {
+    FillTable(version);
+    for (std::string& name : hiNames) {
+        name = std::string(static_cast<size_t>(3000 * version), name[0]);
+    }
+}
+
+std::string FileOfLongTable(int version) {
+    FillLongTable(version);
+    return FileOfTheTable();
+}
+
+// Two copies of the game quitting at the same moment, again and again: the
+// file is always one whole table, never a mix, and no temporary file stays.
+TEST_F(KilledSave, TwoGamesQuittingAtOnceLeaveOneWholeTable) {
+    const std::string files[] = {"", FileOfLongTable(1), FileOfLongTable(2)};
+    constexpr int ROUNDS = 20;
+    constexpr int SAVES = 20;
+    for (int round = 0; round < ROUNDS; ++round) {
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        pid_t games[2];
+        for (int game = 0; game < 2; ++game) {
+            games[game] = fork();
+            ASSERT_NE(games[game], -1);
+            if (games[game] == 0) {
+                close(go[1]);
+                char start = 0;
+                ssize_t told = read(go[0], &start, 1);  // both start together
+                (void)told;
+                FillLongTable(1 + game);
+                for (int save = 0; save < SAVES; ++save) {
+                    SaveScores();
+                    // Whatever either game saved last, the file is whole.
+                    const std::string now = ReadScores();
+                    if (now != files[1] && now != files[2]) {
+                        _exit(1);
+                    }
+                }
+                _exit(0);
+            }
+        }
+        close(go[0]);
+        close(go[1]);  // the end of the pipe lets both go at once
+        for (pid_t game : games) {
+            int status = 0;
+            ASSERT_EQ(waitpid(game, &status, 0), game);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << "round " << round << ": a game found the file mixed from two tables";
+        }
+        const std::string after = ReadScores();
+        ASSERT_TRUE(after == files[1] || after == files[2])
+            << "round " << round << ": the file holds " << after.size() << " bytes of no table";
+        ASSERT_EQ(FolderEntries("."), std::set<std::string>{"scores"}) << "round " << round;
+    }
 }
 
 }  // namespace

@@ -114,8 +114,34 @@ TEST_F(MainLoop, SpaceOnTitleStartsTheGameOnlyOnceReleased) {
     EXPECT_EQ(player->lives, 3);
     EXPECT_EQ(alienList->Count(), 48u);
     EXPECT_EQ(musicOn, 1);
+    EXPECT_EQ(KeyHit(KEY_M), 0);  // gone, not waiting for the next title screen
     Ticks(50);
     EXPECT_TRUE(bulletList == nullptr || bulletList->Empty());
+}
+
+TEST_F(MainLoop, OnlyTheFirstTitleKeyHitInATickIsActedOn) {
+    struct Case {
+        const char* keys;
+        int first;
+        int second;
+        bool quits;
+        int32_t state;
+        int leftHitOfTheSecond;  // not asked about in that tick, so still there
+    };
+    for (Case c : {Case{"Escape and M", KEY_ESCAPE, KEY_M, true, STATE_TITLE, 1},
+                   Case{"Space and Escape", KEY_SPACE, KEY_ESCAPE, false, STATE_PLAYING, 0}}) {
+        SCOPED_TRACE(c.keys);
+        ResetGameGlobals();
+        FlushKeys();
+        StartMusic();
+        backend->Press(c.first);
+        backend->Press(c.second);
+        backend->Release(KEY_SPACE);
+        EXPECT_EQ(Tick(), c.quits);
+        EXPECT_EQ(gameState, c.state);
+        EXPECT_EQ(musicOn, 1);
+        EXPECT_EQ(KeyHit(c.second), c.leftHitOfTheSecond);
+    }
 }
 
 TEST_F(MainLoop, WaitsForAKeysReleaseSleepBetweenLooks) {
@@ -172,14 +198,45 @@ TEST_F(MainLoop, FirstWaveStartsAtItsNormalSpeedHoweverLongSpaceWasHeld) {
     }
 }
 
-TEST_F(MainLoop, SpaceHeldAcrossTheStartDoesNotFireUntilPressedAgain) {
-    StartPlaying();
+TEST_F(MainLoop, KeysHeldAcrossTheStartActOnlyOncePressedAgain) {
+    // Space held on the title screen starts the game once let go; Right
+    // arrow, pressed meanwhile, is still held when play begins.
+    backend->pumpMicros = 20;
+    uint32_t start = backend->Millis();
+    backend->Press(KEY_SPACE);
+    backend->PressAt(start + 100, KEY_RIGHT);
+    backend->ReleaseAt(start + 300, KEY_SPACE);
+    Tick();
+    ASSERT_EQ(gameState, STATE_PLAYING);
+    Ticks(100);
+    EXPECT_EQ(BulletCount(), 0u);
+    EXPECT_EQ(player->x, 512);
+
+    backend->Release(KEY_RIGHT);
+    backend->Press(KEY_RIGHT);
     backend->Press(KEY_SPACE);
     Tick();
-    ASSERT_EQ(bulletList->Count(), 1u);
-    FlushKeys();  // as at a game start: Space still held but reads as up
+    EXPECT_EQ(BulletCount(), 1u);
+    EXPECT_EQ(player->x, 514);
+}
+
+TEST_F(MainLoop, TheShipIsNotUpdatedDuringTheGameOverCountdown) {
+    StartPlaying();
+    player->x = 300;
+    player->invulnerable = 50;
+    backend->Press(KEY_ESCAPE);
+    Tick();
+    ASSERT_EQ(gameState, STATE_GAMEOVER);
+    const int32_t shield = player->invulnerable;
+    backend->Press(KEY_SPACE);
+    backend->Press(KEY_RIGHT);
+    backend->Press(KEY_X);
     Ticks(100);
-    EXPECT_EQ(bulletList->Count(), 1u);
+    ASSERT_EQ(gameState, STATE_GAMEOVER);
+    EXPECT_EQ(BulletCount(), 0u);
+    EXPECT_EQ(player->x, 300);
+    EXPECT_EQ(player->invulnerable, shield);
+    EXPECT_EQ(fireCooldown, 0);
 }
 
 TEST_F(MainLoop, MTogglesTheMusicOnTheTitleScreenOnly) {
@@ -268,6 +325,37 @@ TEST_F(MainLoop, AQuickTapBetweenTwoLooksIsNotLost) {
     RunPass();
     backend->onFlip = nullptr;
     EXPECT_EQ(paused, 1);
+}
+
+TEST_F(MainLoop, ATapDuringTheRespawnWaitDoesNothingOnceTheShipIsBack) {
+    struct Case {
+        const char* when;
+        int passesIntoTheWait;  // before the pass whose frame the tap comes with
+    };
+    for (Case c : {Case{"at the start of the wait", 0}, Case{"in the middle of the wait", 10}}) {
+        SCOPED_TRACE(c.when);
+        ResetGameGlobals();
+        StartPlaying();
+        StartTickClock();
+        PassesFor(100);
+        player->Hit();
+        ASSERT_EQ(player->respawnDelay, 75);
+        for (int pass = 0; pass < c.passesIntoTheWait; ++pass) {
+            RunPass();
+        }
+        // Space and Right arrow tapped while a frame is shown, before any tick looks.
+        backend->onFlip = [](HeadlessBackend& b) {
+            b.TapAt(b.Millis() + 1, KEY_SPACE, 2);
+            b.TapAt(b.Millis() + 1, KEY_RIGHT, 2);
+        };
+        RunPass();
+        backend->onFlip = nullptr;
+        ASSERT_GT(player->respawnDelay, 0) << "the tap must fall inside the wait";
+        PassesFor(600);
+        ASSERT_EQ(player->respawnDelay, 0);
+        EXPECT_EQ(BulletCount(), 0u);
+        EXPECT_EQ(player->x, 512);
+    }
 }
 
 TEST_F(MainLoop, EscapeOrSpaceWhilePausedResumes) {

@@ -117,6 +117,35 @@ TEST_F(Keyboard, APressLetGoBeforeTheGameLooksReadsAsHeldOnce) {
     EXPECT_EQ(KeyHit(KEY_SPACE), 0);
 }
 
+TEST_F(Keyboard, ATapNoOneLookedAtIsForgottenOnceTheNextFrameIsShown) {
+    // Taken in while the game runs its ticks, which look at other keys only.
+    backend.Press(KEY_SPACE);
+    backend.Release(KEY_SPACE);
+    backend.Press(KEY_RIGHT);
+    EXPECT_FALSE(KeyDown(KEY_P));
+    Flip(0);
+    EXPECT_FALSE(KeyDown(KEY_SPACE));
+    EXPECT_TRUE(KeyDown(KEY_RIGHT));  // a key still held stays held
+    EXPECT_EQ(KeyHit(KEY_SPACE), 1);  // and a hit still counts
+    // A tap taken in as the frame is shown is there for the ticks that follow.
+    backend.onFlip = [](HeadlessBackend& b) {
+        b.Press(KEY_Z);
+        b.Release(KEY_Z);
+    };
+    Flip(0);
+    EXPECT_TRUE(KeyDown(KEY_Z));
+    EXPECT_FALSE(KeyDown(KEY_Z));
+    backend.onFlip = nullptr;
+
+    // A pass that looked at no key (it ran no tick) keeps the tap for the next.
+    Flip(0);
+    backend.Press(KEY_X);
+    backend.Release(KEY_X);
+    EXPECT_EQ(KeyHit(KEY_ESCAPE), 0);
+    Flip(0);
+    EXPECT_TRUE(KeyDown(KEY_X));
+}
+
 TEST_F(Keyboard, TypedCharactersQueueUpTo256) {
     for (int i = 0; i < 300; ++i) {
         keyboard::Typed('A' + i % 26);

@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -339,10 +341,25 @@ bool ThreadSleeps(pid_t thread) {
 }
 
 TEST_F(WholeProgram, QuittingWritesTheTableBeforeTheMusicStopsAndDrawsNoFurtherFrame) {
-    // The new table goes to "scores.saving" first. Made a named pipe, it
-    // holds the save until this test opens it for reading, so what the game
-    // has done by then can be seen.
-    ASSERT_EQ(mkfifo("scores.saving", 0600), 0);
+    // A table with line feeds only, which the save writes with both line ends.
+    std::string table;
+    std::string expected;
+    for (int i = 0; i < 10; ++i) {
+        table += std::to_string(100 - i) + "\nHELD\n";
+        expected += std::to_string(100 - i) + "\r\nHELD\r\n";
+    }
+    std::ofstream("scores", std::ios::binary) << table;
+    // A read lease on it: the save, which first opens the table for writing,
+    // waits until this test lets go, so what the game has done by then can
+    // be seen. The lease's holder is told by a signal, which it needs not.
+    struct sigaction ignore {};
+    struct sigaction before {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(sigaction(SIGIO, &ignore, &before), 0);
+    const int lease = open("scores", O_RDONLY);
+    ASSERT_GE(lease, 0);
+    ASSERT_EQ(fcntl(lease, F_SETLEASE, F_RDLCK), 0) << "leases are off on this machine";
+
     backend->TapAt(500, KEY_ESCAPE);  // ends the introduction
     const uint32_t quitAt = 3000;
     backend->TapAt(quitAt, KEY_ESCAPE);
@@ -355,41 +372,34 @@ TEST_F(WholeProgram, QuittingWritesTheTableBeforeTheMusicStopsAndDrawsNoFurtherF
     std::atomic<bool> ended{false};
     bool held = false;
     bool musicPlayedDuringTheSave = false;
-    std::string saved;
-    std::thread reader([&] {
+    std::string tableDuringTheSave;
+    std::thread holder([&] {
         // The game never sleeps on the headless backend until the save
-        // waits for a reader.
+        // waits for the lease.
         int sleeping = 0;
         while (!ended && sleeping < 10) {
             sleeping = ThreadSleeps(game) ? sleeping + 1 : 0;
             usleep(2000);
         }
-        if (ended) {
-            return;
+        if (!ended) {
+            held = true;
+            musicPlayedDuringTheSave = sndMusic != nullptr && musicEffect != nullptr &&
+                                       ChannelPlaying(musicEffect->channel);
+            tableDuringTheSave = ReadWholeFile("scores");
         }
-        held = true;
-        musicPlayedDuringTheSave =
-            sndMusic != nullptr && musicEffect != nullptr && ChannelPlaying(musicEffect->channel);
-        int pipe = open("scores.saving", O_RDONLY);
-        char buffer[256];
-        ssize_t got;
-        while ((got = read(pipe, buffer, sizeof(buffer))) > 0) {
-            saved.append(buffer, static_cast<size_t>(got));
-        }
-        close(pipe);
+        fcntl(lease, F_SETLEASE, F_UNLCK);
+        close(lease);
     });
     int status = Run();
     ended = true;
-    reader.join();
-    std::remove("scores.saving");
+    holder.join();
+    sigaction(SIGIO, &before, nullptr);
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(held);
     EXPECT_TRUE(musicPlayedDuringTheSave);
-    std::string expected;
-    for (int i = 0; i < 10; ++i) {
-        expected += std::to_string(100000 - 10000 * i) + "\r\nTELMORAX\r\n";
-    }
-    EXPECT_EQ(saved, expected);
+    EXPECT_EQ(tableDuringTheSave, table);
+    EXPECT_EQ(ReadWholeFile("scores"), expected);
+    EXPECT_EQ(FolderEntries("."), std::set<std::string>{"scores"});
     EXPECT_EQ(sndMusic, nullptr);  // stopped and released afterwards
     EXPECT_EQ(framesAfterQuit, 0);
 }

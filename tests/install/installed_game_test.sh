@@ -81,7 +81,8 @@ for i in $(seq 0 9); do
 done
 [ "$(cat "$scores")" = "$(printf %s "$expected")" ] ||
     fail "the player's table is not the default one: $(tr '\r\n' '| ' <"$scores")"
-[ ! -e "$scores.saving" ] || fail "the temporary file of the save was left behind"
+[ "$(ls -A "$(dirname "$scores")")" = scores ] ||
+    fail "the save left a temporary file behind: $(ls -A "$(dirname "$scores")" | tr "\n" " ")"
 log "the table is in the player's data folder"
 
 step="checking the installed tree"

@@ -11,7 +11,8 @@ xvfb xauth xdotool x11-apps imagemagick sox
 desktop-file-utils appstream man-db util-linux
 dpkg-dev lintian file
 xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
-sway grim pulseaudio pulseaudio-utils"
+sway grim pulseaudio pulseaudio-utils
+emscripten chromium"
 
 missing=""
 for package in $PACKAGES; do

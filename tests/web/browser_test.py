@@ -64,6 +64,23 @@ new Promise((resolve, reject) => {
 })
 """
 
+# Listens to what the mixer hands the audio output for a second: the count
+# of frames and the loudest sample.
+LISTEN = """
+new Promise((resolve) => {
+  if (!Module.quorvexAudio || Module.quorvexAudio.state !== 'running') { resolve([0, 0]); return; }
+  const mix = Module._QuorvexMixAudio;
+  let frames = 0, peak = 0;
+  Module._QuorvexMixAudio = (count, rate) => {
+    const at = mix(count, rate);
+    frames += count;
+    for (let i = 0; at && i < 2 * count; ++i) peak = Math.max(peak, Math.abs(HEAPF32[(at >> 2) + i]));
+    return at;
+  };
+  setTimeout(() => { Module._QuorvexMixAudio = mix; resolve([frames, peak]); }, 1000);
+})
+"""
+
 
 class Failure(Exception):
     pass
@@ -103,20 +120,26 @@ def serve(folder):
     return server
 
 
-def wait_for(browser, expression, what, timeout=30):
+def wait_for(browser, expression, timeout=30):
+    """True once the expression holds, false when the time ran out."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         if browser.evaluate(expression):
-            return
+            return True
         time.sleep(0.1)
-    raise Failure(f"{what} did not happen within {timeout} s")
+    return False
+
+
+ENDED = ("document.getElementById('message-text').textContent"
+         ".indexOf('Quorvex has ended') >= 0 && !document.getElementById('again').hidden")
 
 
 def start_game_page(browser, url):
     browser.navigate(url)
     # The game runs once its main function was called and the message is hidden.
-    wait_for(browser, "typeof Module !== 'undefined' && Module.calledRun === true && "
-             "document.getElementById('message').hidden", "the page's start", 60)
+    started = wait_for(browser, "typeof Module !== 'undefined' && Module.calledRun === true && "
+                       "document.getElementById('message').hidden", 60)
+    check(started, "the page loads and the game starts")
 
 
 def play(browser, url, docs, shots):
@@ -153,6 +176,12 @@ def play(browser, url, docs, shots):
     check(share < 0.03, f"Escape shows the title screen, the desktop's ({share:.2%} differ)")
     title = os.path.join(shots, "title.png")
 
+    # The key press let the browser start the sound: the page's audio output
+    # runs and pulls the music from the game's mixer.
+    frames, peak = browser.evaluate(LISTEN)
+    check(frames > 10000 and peak > 0.05,
+          f"the music plays once a key was pressed ({frames} frames, peak {peak:.2f})")
+
     browser.key(*SPACE)
     time.sleep(1.5)
     playing = shot("playing")
@@ -176,6 +205,19 @@ def play(browser, url, docs, shots):
     share = differing_share(shot("resumed"), still, fuzz="1%")
     check(share > 0, "P again resumes the game")
 
+    # The page losing the focus pauses the game, as a window's does.
+    browser.evaluate("window.dispatchEvent(new FocusEvent('blur')), true")
+    time.sleep(0.5)
+    blurred = shot("blurred")
+    time.sleep(1.0)
+    share = differing_share(blurred, shot("blurred-later"), fuzz="1%")
+    check(share == 0, "a page without the focus pauses the game")
+    browser.evaluate("window.dispatchEvent(new FocusEvent('focus')), true")
+    browser.key(*PAUSE)
+    time.sleep(0.5)
+    share = differing_share(shot("refocused"), blurred, fuzz="1%")
+    check(share > 0, "back in focus, P resumes the game")
+
     browser.key(*ESCAPE)
     time.sleep(1.0)
     share = differing_share(shot("game-over"), os.path.join(docs, "gameover.png"),
@@ -185,11 +227,9 @@ def play(browser, url, docs, shots):
     check(share < 0.03, f"after the game the title screen is back ({share:.2%} differ)")
 
     browser.key(*ESCAPE)
-    wait_for(browser, "document.getElementById('message-text').textContent"
-             ".indexOf('ended') >= 0 && !document.getElementById('again').hidden",
-             "the page's word that the game ended")
+    ended = wait_for(browser, ENDED)
     shot("ended")
-    check(True, "Escape on the title ends the game; the page says so and offers another")
+    check(ended, "Escape on the title ends the game; the page says so and offers another")
     check(browser.evaluate(READ_TABLE) == DEFAULT_TABLE,
           "the table is saved in IndexedDB, row by row with CR LF")
     return title
@@ -205,8 +245,7 @@ def reload_changed_table(browser, url, first_title, shots):
     share = differing_share(title, first_title, "420x320+300+150", "25%")
     check(share > 0.02, f"after a reload the changed table shows ({share:.2%} of it differs)")
     browser.key(*ESCAPE)
-    wait_for(browser, "document.getElementById('message-text').textContent"
-             ".indexOf('ended') >= 0", "the end of the reloaded game")
+    check(wait_for(browser, ENDED), "Escape ends the reloaded game")
     check(browser.evaluate(READ_TABLE) == CHANGED_TABLE,
           "the changed table is the one saved back into IndexedDB")
 

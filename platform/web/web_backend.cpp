@@ -124,17 +124,28 @@ public:
         PumpEvents();
     }
 
+    // Keys and focus arrive through the page's events while the game
+    // yields; gamepads must be asked. The game pumps before every key query,
+    // many times a tick, so the browser is asked at most once a millisecond.
     void PumpEvents() override {
+        double now = emscripten_get_now();
+        if (now - lastPoll_ < 1.0) {
+            return;
+        }
+        lastPoll_ = now;
         PollGamepads();
-        // A blur and a focus between two pumps still count as lost focus.
-        hasFocus_ = focused_ && visible_ && !focusLost_;
-        focusLost_ = false;
         audio_.Advance();
     }
 
+    // The page has no window to close: the game ends from its title screen.
     bool CloseRequested() override { return false; }
 
-    bool HasFocus() override { return hasFocus_; }
+    // A blur and a focus between two looks still count as lost focus once.
+    bool HasFocus() override {
+        bool focused = focused_ && visible_ && !focusLost_;
+        focusLost_ = false;
+        return focused;
+    }
 
     uint32_t Millis() override {
         return static_cast<uint32_t>(static_cast<uint64_t>(clockBase_ + emscripten_get_now()));
@@ -330,7 +341,7 @@ private:
     bool focused_ = true;
     bool visible_ = true;
     bool focusLost_ = false;
-    bool hasFocus_ = true;
+    double lastPoll_ = -1.0;
 };
 
 }  // namespace

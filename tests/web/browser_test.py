@@ -244,6 +244,15 @@ def reload_changed_table(browser, url, first_title, shots):
     title = browser.screenshot(os.path.join(shots, "changed-title.png"))
     share = differing_share(title, first_title, "420x320+300+150", "25%")
     check(share > 0.02, f"after a reload the changed table shows ({share:.2%} of it differs)")
+
+    # A wider window shows the picture as high as it is, centred, its aspect kept.
+    browser.send("Emulation.setDeviceMetricsOverride",
+                 {"width": 1280, "height": 600, "deviceScaleFactor": 1, "mobile": False})
+    box = browser.evaluate("(() => { const r = document.getElementById('canvas')"
+                           ".getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; })()")
+    check(box == [240, 0, 800, 600], f"in a 1280x600 window the picture is 800x600 at 240,0: {box}")
+    browser.send("Emulation.setDeviceMetricsOverride",
+                 {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1, "mobile": False})
     browser.key(*ESCAPE)
     check(wait_for(browser, ENDED), "Escape ends the reloaded game")
     check(browser.evaluate(READ_TABLE) == CHANGED_TABLE,

@@ -3,9 +3,12 @@
 
 Serves the build folder on 127.0.0.1, loads the page, and drives it through
 the DevTools protocol: the loading screen and the introduction, the title
-screen beside the desktop's, a game with its status line, pause, the end of
-the game, and the table saved into IndexedDB on quitting; then, after a
-reload, a table changed in IndexedDB is the one shown and saved back.
+screen beside the desktop's, the music, a game with its status line, pause
+by P and by the page losing the focus, the end of the game, and the table
+saved into IndexedDB on quitting; then, after the page's "Play again", a
+table changed in IndexedDB is the one shown and saved back, and the picture
+keeps its aspect in a wider window. Last, a browser without WebGL is told why
+the game cannot start.
 
 Usage: browser_test.py WEB_BUILD_FOLDER SOURCE_FOLDER SCREENSHOT_FOLDER
 """
@@ -130,14 +133,20 @@ def wait_for(browser, expression, timeout=30):
     return False
 
 
-ENDED = ("document.getElementById('message-text').textContent"
+ENDED = ("document.getElementById('message-text')?.textContent"
          ".indexOf('Quorvex has ended') >= 0 && !document.getElementById('again').hidden")
 
 
-def start_game_page(browser, url):
-    browser.navigate(url)
+def start_game_page(browser, url=None):
+    """Loads the page, or with no address, presses the page's own button
+    that offers another game."""
+    if url:
+        browser.navigate(url)
+    else:
+        browser.evaluate("window.beforeAgain = true; document.getElementById('again').click(); true")
     # The game runs once its main function was called and the message is hidden.
-    started = wait_for(browser, "typeof Module !== 'undefined' && Module.calledRun === true && "
+    started = wait_for(browser, "typeof window.beforeAgain === 'undefined' && "
+                       "typeof Module !== 'undefined' && Module.calledRun === true && "
                        "document.getElementById('message').hidden", 60)
     check(started, "the page loads and the game starts")
 
@@ -235,10 +244,10 @@ def play(browser, url, docs, shots):
     return title
 
 
-def reload_changed_table(browser, url, first_title, shots):
+def reload_changed_table(browser, first_title, shots):
     check(browser.evaluate(WRITE_TABLE % repr(CHANGED_TABLE)) is True,
           "a changed table is written into IndexedDB")
-    start_game_page(browser, url)
+    start_game_page(browser)
     browser.key(*ESCAPE)
     time.sleep(1.5)
     title = browser.screenshot(os.path.join(shots, "changed-title.png"))
@@ -259,6 +268,22 @@ def reload_changed_table(browser, url, first_title, shots):
           "the changed table is the one saved back into IndexedDB")
 
 
+def without_webgl(url, scratch, shots):
+    """A browser that offers no WebGL gets the reason on the page."""
+    browser = Browser(os.path.join(scratch, "profile-without-webgl"),
+                      os.path.join(shots, "chromium-without-webgl.log"), ["--disable-webgl"])
+    try:
+        browser.open_page(WIDTH, HEIGHT)
+        browser.navigate(url)
+        said = wait_for(browser, "document.getElementById('message-text')?.textContent"
+                        ".indexOf('Cannot open the display') >= 0 && "
+                        "!document.getElementById('again').hidden")
+        browser.screenshot(os.path.join(shots, "without-webgl.png"))
+        check(said, "without WebGL the page says the display cannot be opened")
+    finally:
+        browser.close()
+
+
 def main():
     if len(sys.argv) != 4:
         print(__doc__, file=sys.stderr)
@@ -277,12 +302,15 @@ def main():
         browser = Browser(os.path.join(scratch, "profile"), os.path.join(shots, "chromium.log"))
         browser.open_page(WIDTH, HEIGHT)
         first_title = play(browser, url, docs, shots)
-        reload_changed_table(browser, url, first_title, shots)
+        reload_changed_table(browser, first_title, shots)
         errors = [event for event in browser.events if event.get("method") ==
                   "Runtime.exceptionThrown"]
         thrown = [error["params"]["exceptionDetails"].get("exception", {}).get("description")
                   for error in errors]
         check(not errors, f"the page threw no exception {thrown if thrown else ''}")
+        browser.close()
+        browser = None
+        without_webgl(url, scratch, shots)
     except (Failure, BrowserError) as error:
         print("FAILED:", error, file=sys.stderr)
         print("screenshots and Chromium's log:", shots, file=sys.stderr)

@@ -17,7 +17,7 @@ class BrowserError(Exception):
 
 
 class Browser:
-    def __init__(self, profile_folder, log_path):
+    def __init__(self, profile_folder, log_path, extra_arguments=()):
         to_browser_read, self._to_browser = os.pipe()
         self._from_browser, from_browser_write = os.pipe()
 
@@ -35,7 +35,7 @@ class Browser:
              "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic",
              "--disable-default-apps", "--autoplay-policy=user-gesture-required",
              "--window-size=1024,768", "--remote-debugging-pipe",
-             "--user-data-dir=" + profile_folder, "about:blank"],
+             "--user-data-dir=" + profile_folder, *extra_arguments, "about:blank"],
             stdin=subprocess.DEVNULL, stdout=self._log, stderr=self._log,
             pass_fds=(3, 4), preexec_fn=wire_pipes)
         os.close(to_browser_read)

@@ -6,8 +6,8 @@ the DevTools protocol: the loading screen and the introduction, the title
 screen beside the desktop's, the music, a game with its status line, pause
 by P and by the page losing the focus, the end of the game, and the table
 saved into IndexedDB on quitting; then, after the page's "Play again", a
-table changed in IndexedDB is the one shown and saved back, and the picture
-keeps its aspect in a wider window. Last, a browser without WebGL is told why
+table changed in IndexedDB is the one shown, the picture keeps its aspect in
+a wider window, and a name typed for a new best is saved back with it. Last, a browser without WebGL is told why
 the game cannot start.
 
 Usage: browser_test.py WEB_BUILD_FOLDER SOURCE_FOLDER SCREENSHOT_FOLDER
@@ -27,8 +27,11 @@ from cdp import Browser, BrowserError  # noqa: E402
 
 WIDTH, HEIGHT = 1024, 768
 DEFAULT_TABLE = "".join(f"{100000 - 10000 * row}\r\nTELMORAX\r\n" for row in range(10))
-CHANGED_TABLE = "".join(f"{(10 - row) * 12345}\r\n{name}\r\n" for row, name in enumerate(
-    ["BROWSER", "TAB", "CANVAS", "WEBGL", "PIXEL", "SPRITE", "WAVE", "ALIEN", "BOMB", "STAR"]))
+# A table any score beats, so a game scored nothing asks for a name.
+CHANGED_ROWS = "".join(f"{(10 - row) * 12345}\r\n{name}\r\n" for row, name in enumerate(
+    ["BROWSER", "TAB", "CANVAS", "WEBGL", "PIXEL", "SPRITE", "WAVE", "ALIEN", "BOMB"]))
+CHANGED_TABLE = CHANGED_ROWS + "-1\r\nNOBODY\r\n"
+NAMED_TABLE = CHANGED_ROWS + "0\r\nWEB\r\n"
 
 ESCAPE = ("Escape", "Escape", 27)
 SPACE = (" ", "Space", 32)
@@ -244,7 +247,27 @@ def play(browser, url, docs, shots):
     return title
 
 
-def reload_changed_table(browser, first_title, shots):
+def enter_name(browser, docs, shots):
+    """A game scored nothing, a new best in the changed table: the player
+    types a name."""
+    browser.key(*SPACE)
+    time.sleep(1.0)
+    browser.key(*ESCAPE)
+    reference = os.path.join(docs, "name-entry.png")
+    deadline = time.monotonic() + 15
+    while True:
+        picture = browser.screenshot(os.path.join(shots, "name-entry.png"))
+        share = differing_share(picture, reference, "460x50+282+518")
+        if share < 0.05 or time.monotonic() > deadline:
+            break
+        time.sleep(0.5)
+    check(share < 0.05, f"after the game the table asks for a name ({share:.2%} differ)")
+    for key in (("w", "KeyW", 87), ("e", "KeyE", 69), ("b", "KeyB", 66), ("Enter", "Enter", 13)):
+        browser.key(*key)
+    time.sleep(0.5)
+
+
+def reload_changed_table(browser, first_title, docs, shots):
     check(browser.evaluate(WRITE_TABLE % repr(CHANGED_TABLE)) is True,
           "a changed table is written into IndexedDB")
     start_game_page(browser)
@@ -262,10 +285,11 @@ def reload_changed_table(browser, first_title, shots):
     check(box == [240, 0, 800, 600], f"in a 1280x600 window the picture is 800x600 at 240,0: {box}")
     browser.send("Emulation.setDeviceMetricsOverride",
                  {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1, "mobile": False})
+    enter_name(browser, docs, shots)
     browser.key(*ESCAPE)
     check(wait_for(browser, ENDED), "Escape ends the reloaded game")
-    check(browser.evaluate(READ_TABLE) == CHANGED_TABLE,
-          "the changed table is the one saved back into IndexedDB")
+    check(browser.evaluate(READ_TABLE) == NAMED_TABLE,
+          "the changed table, with the name typed in its last row, is saved back")
 
 
 def without_webgl(url, scratch, shots):
@@ -302,7 +326,7 @@ def main():
         browser = Browser(os.path.join(scratch, "profile"), os.path.join(shots, "chromium.log"))
         browser.open_page(WIDTH, HEIGHT)
         first_title = play(browser, url, docs, shots)
-        reload_changed_table(browser, first_title, shots)
+        reload_changed_table(browser, first_title, docs, shots)
         errors = [event for event in browser.events if event.get("method") ==
                   "Runtime.exceptionThrown"]
         thrown = [error["params"]["exceptionDetails"].get("exception", {}).get("description")

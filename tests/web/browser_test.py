@@ -277,6 +277,15 @@ def reload_changed_table(browser, first_title, docs, shots):
     share = differing_share(title, first_title, "420x320+300+150", "25%")
     check(share > 0.02, f"after a reload the changed table shows ({share:.2%} of it differs)")
 
+    # F11 and Alt+Enter ask the browser for full screen and leave it again.
+    full = "document.fullscreenElement ? document.fullscreenElement.id : ''"
+    for name, key, modifiers in (("F11", ("F11", "F11", 122), 0),
+                                 ("Alt+Enter", ("Enter", "Enter", 13), 1)):
+        browser.key(*key, modifiers=modifiers)
+        check(wait_for(browser, full + " === 'canvas'", 5), f"{name} shows the game full screen")
+        browser.key(*key, modifiers=modifiers)
+        check(wait_for(browser, full + " === ''", 5), f"{name} again leaves full screen")
+
     # A wider window shows the picture as high as it is, centred, its aspect kept.
     browser.send("Emulation.setDeviceMetricsOverride",
                  {"width": 1280, "height": 600, "deviceScaleFactor": 1, "mobile": False})

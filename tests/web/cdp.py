@@ -119,15 +119,18 @@ class Browser:
             out.write(base64.b64decode(data))
         return path
 
-    def key(self, key, code, key_code, hold=0.05):
-        """Presses and lets go of a key, as the keyboard would send it."""
+    def key(self, key, code, key_code, hold=0.05, modifiers=0):
+        """Presses and lets go of a key, as the keyboard would send it;
+        modifiers as the protocol counts them (1 Alt, 2 Control, 8 Shift)."""
         text = key if len(key) == 1 else ""
         down = {"type": "keyDown" if text else "rawKeyDown", "key": key, "code": code,
-                "windowsVirtualKeyCode": key_code, "nativeVirtualKeyCode": key_code}
+                "windowsVirtualKeyCode": key_code, "nativeVirtualKeyCode": key_code,
+                "modifiers": modifiers}
         if text:
             down["text"] = text
         self.send("Input.dispatchKeyEvent", down)
         time.sleep(hold)
         self.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "code": code,
                                              "windowsVirtualKeyCode": key_code,
-                                             "nativeVirtualKeyCode": key_code})
+                                             "nativeVirtualKeyCode": key_code,
+                                             "modifiers": modifiers})

@@ -69,6 +69,7 @@ if [ -n "$need_sources" ]; then
                 fetched=yes
                 break
             fi
+            echo "web-libs: $package $version could not be fetched; trying an older one" >&2
         done
         if [ "$fetched" != yes ]; then
             echo "web-libs: could not fetch the source of $package" >&2

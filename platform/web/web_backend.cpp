@@ -54,6 +54,19 @@ EM_JS(void, ShowGameFailed, (const char* message), {
     }
 });
 
+// The whole page goes full screen: its own style already fits the picture
+// to the screen with its aspect kept. Asked from within the key's own
+// event, as browsers require.
+EM_JS(void, ToggleFullScreenPage, (), {
+    if (document.fullscreenElement) {
+        document.exitFullscreen();
+    } else if (document.documentElement.requestFullscreen) {
+        document.documentElement.requestFullscreen().catch(function(error) {
+            console.warn('Quorvex cannot go full screen: ' + error);
+        });
+    }
+});
+
 // The wall clock's milliseconds when the page's clock started, so every
 // visit counts from its own point, as every run does on the desktop.
 EM_JS(double, ClockStartedAt, (), { return Date.now() - performance.now(); });
@@ -255,19 +268,7 @@ private:
         return !IsBrowserKey(code);
     }
 
-    void ToggleFullScreen() {
-        EmscriptenFullscreenChangeEvent status;
-        if (emscripten_get_fullscreen_status(&status) == EMSCRIPTEN_RESULT_SUCCESS &&
-            status.isFullscreen) {
-            emscripten_exit_fullscreen();
-            return;
-        }
-        EmscriptenFullscreenStrategy strategy{};
-        strategy.scaleMode = EMSCRIPTEN_FULLSCREEN_SCALE_ASPECT;
-        strategy.canvasResolutionScaleMode = EMSCRIPTEN_FULLSCREEN_CANVAS_SCALE_NONE;
-        strategy.filteringMode = EMSCRIPTEN_FULLSCREEN_FILTERING_DEFAULT;
-        emscripten_request_fullscreen_strategy(CANVAS, EM_TRUE, &strategy);
-    }
+    void ToggleFullScreen() { ToggleFullScreenPage(); }
 
     void LoseFocus() {
         // Keys let go while the page had no focus never report their release.

@@ -48,9 +48,11 @@ EM_ASYNC_JS(void, MountSaveFolder, (), {
     };
 });
 
+// One more store after whatever is under way, so a file that was written
+// in some other way than renamed into place is kept too.
 EM_ASYNC_JS(void, AwaitSaving, (), {
-    if (Module.quorvexSaving) {
-        await Module.quorvexSaving;
+    if (Module.quorvexSave) {
+        await Module.quorvexSave();
     }
 });
 // clang-format on

@@ -13,7 +13,8 @@ extern const char* const SAVE_FOLDER;
 
 // Mounts the folder and waits until IndexedDB's copy is loaded.
 void LoadSavedFiles();
-// Waits until every save reached IndexedDB.
+// Stores the folder once more and waits until that and every save before
+// it reached IndexedDB.
 void FinishSaving();
 
 }  // namespace web

@@ -130,8 +130,13 @@ def wait_for(browser, expression, timeout=30):
     """True once the expression holds, false when the time ran out."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        if browser.evaluate(expression):
-            return True
+        try:
+            if browser.evaluate(expression):
+                return True
+        except BrowserError as error:
+            # A page being loaded anew cannot be asked for a moment.
+            if "navigated or closed" not in str(error):
+                raise
         time.sleep(0.1)
     return False
 
@@ -252,6 +257,7 @@ def enter_name(browser, docs, shots):
     types a name."""
     browser.key(*SPACE)
     time.sleep(1.0)
+    browser.screenshot(os.path.join(shots, "name-game.png"))
     browser.key(*ESCAPE)
     reference = os.path.join(docs, "name-entry.png")
     deadline = time.monotonic() + 15
@@ -278,13 +284,13 @@ def reload_changed_table(browser, first_title, docs, shots):
     check(share > 0.02, f"after a reload the changed table shows ({share:.2%} of it differs)")
 
     # F11 and Alt+Enter ask the browser for full screen and leave it again.
-    full = "document.fullscreenElement ? document.fullscreenElement.id : ''"
+    full = "document.fullscreenElement === document.documentElement"
     for name, key, modifiers in (("F11", ("F11", "F11", 122), 0),
                                  ("Alt+Enter", ("Enter", "Enter", 13), 1)):
         browser.key(*key, modifiers=modifiers)
-        check(wait_for(browser, full + " === 'canvas'", 5), f"{name} shows the game full screen")
+        check(wait_for(browser, full, 5), f"{name} shows the game full screen")
         browser.key(*key, modifiers=modifiers)
-        check(wait_for(browser, full + " === ''", 5), f"{name} again leaves full screen")
+        check(wait_for(browser, "!(" + full + ")", 5), f"{name} again leaves full screen")
 
     # A wider window shows the picture as high as it is, centred, its aspect kept.
     browser.send("Emulation.setDeviceMetricsOverride",

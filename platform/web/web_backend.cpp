@@ -245,7 +245,7 @@ private:
             web::GameKeyCode(static_cast<int>(event.keyCode), static_cast<int>(event.location));
         if (code == KEY_F11 || (code == KEY_RETURN && event.altKey)) {
             if (!event.repeat) {
-                ToggleFullScreen();
+                ToggleFullScreenPage();
             }
             return true;
         }
@@ -267,8 +267,6 @@ private:
         }
         return !IsBrowserKey(code);
     }
-
-    void ToggleFullScreen() { ToggleFullScreenPage(); }
 
     void LoseFocus() {
         // Keys let go while the page had no focus never report their release.

@@ -7,6 +7,7 @@
 # make soak:    an hour of game time on the sanitizer build, then random play
 #               of the real game in a virtual X server.
 # make bench:   the benchmarks; make measure-startup: start-up time and memory.
+# make web:     the game for the browser in build-web/ (serve that folder).
 
 JOBS ?= 2
 FUZZ_SECONDS ?= 60
@@ -15,10 +16,13 @@ PLAY_SECONDS ?= 180
 BUILD := build
 DEBUG_BUILD := build-debug
 PACKAGE_BUILD := build-package
+WEB_BUILD := build-web
+# Debian's emcc runs on Node and needs Debian's acorn.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps build run debug-build test fuzz soak bench measure-startup install package format clean
+.PHONY: all deps build run debug-build test web fuzz soak bench measure-startup install package format clean
 
 all: build
 
@@ -36,12 +40,23 @@ run: build
 # UndefinedBehaviorSanitizer; the real-window test drives the release game.
 debug-build: build
 	cmake -S . -B $(DEBUG_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUORVEX_SANITIZE=ON \
-		-DQUORVEX_BENCH=OFF -DQUORVEX_E2E_EXE=$(CURDIR)/$(BUILD)/quorvex
+		-DQUORVEX_BENCH=OFF -DQUORVEX_E2E_EXE=$(CURDIR)/$(BUILD)/quorvex \
+		-DQUORVEX_WEB_BUILD=$(CURDIR)/$(WEB_BUILD)
 	cmake --build $(DEBUG_BUILD) -j$(JOBS)
 
-test: debug-build
+# The browser test plays the page that `make web` built.
+test: web debug-build
 	cd $(DEBUG_BUILD) && ctest --output-on-failure -j$(JOBS)
 	FUZZ_SECONDS=3 FUZZ_IF_CLANG=1 JOBS=$(JOBS) sh scripts/fuzz.sh
+
+# zlib, libpng, libogg and libvorbis come as Debian's own sources through
+# apt-get source and are built once into $(WEB_BUILD)/deps; its own
+# configure keeps the browser build apart from the desktop's.
+web: deps
+	$(WEB_ENV) sh scripts/web-libs.sh $(WEB_BUILD)/deps
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+		-DQUORVEX_WEB_LIBS=$(CURDIR)/$(WEB_BUILD)/deps
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
 
 fuzz: deps
 	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) sh scripts/fuzz.sh
@@ -90,4 +105,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(DEBUG_BUILD) $(PACKAGE_BUILD) build-fuzz
+	rm -rf $(BUILD) $(DEBUG_BUILD) $(PACKAGE_BUILD) $(WEB_BUILD) build-fuzz

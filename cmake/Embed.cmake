@@ -1,6 +1,42 @@
 # embed_files(target file...): links each file's bytes into a static library
 # and generates RegisterEmbeddedFiles(), which registers them under their
 # relative names in the order given. No file is read at run time.
+#
+# Each file is an object of its own section, with its type and size, and a
+# 32-bit word beside it that holds its length: the form both ELF and
+# WebAssembly objects take.
+set(EMBED_ASM_PROLOGUE [=[
+#ifdef __wasm__
+#define SECTION(name) .section .rodata.name,"",@
+#define WORD .int32
+#else
+#define SECTION(name) .section .rodata.name,"a",@progbits
+#define WORD .long
+#endif
+#define EMBED(sym, path) \
+    SECTION(sym) ; \
+    .globl sym ; \
+    .type sym,@object ; \
+    .p2align 4 ; \
+sym: ; \
+    .incbin path ; \
+.L##sym##_end: ; \
+    .byte 0 ; \
+    .size sym, .L##sym##_end - sym + 1 ; \
+    SECTION(sym##_size) ; \
+    .globl sym##_size ; \
+    .type sym##_size,@object ; \
+    .p2align 2 ; \
+sym##_size: ; \
+    WORD .L##sym##_end - sym ; \
+    .size sym##_size, 4
+]=])
+set(EMBED_ASM_EPILOGUE [=[
+#ifndef __wasm__
+    .section .note.GNU-stack,"",@progbits
+#endif
+]=])
+
 function(embed_files target)
     set(out_dir ${CMAKE_BINARY_DIR}/embedded)
     file(MAKE_DIRECTORY ${out_dir})
@@ -17,17 +53,18 @@ function(embed_files target)
             continue()
         endif()
         set(sym quorvex_embedded_${index})
-        string(APPEND asm "    .section .rodata\n    .balign 16\n    .global ${sym}\n${sym}:\n    .incbin \"${path}\"\n    .global ${sym}_end\n${sym}_end:\n    .byte 0\n")
-        string(APPEND decls "extern \"C\" const unsigned char ${sym}[];\nextern \"C\" const unsigned char ${sym}_end[];\n")
-        string(APPEND calls "    IncbinRegister(\"${name}\", ${sym}, static_cast<size_t>(${sym}_end - ${sym}));\n")
+        string(APPEND asm "    EMBED(${sym}, \"${path}\")\n")
+        string(APPEND decls "extern \"C\" const unsigned char ${sym}[];\nextern \"C\" const uint32_t ${sym}_size;\n")
+        string(APPEND calls "    IncbinRegister(\"${name}\", ${sym}, ${sym}_size);\n")
         list(APPEND deps ${path})
         math(EXPR index "${index} + 1")
     endforeach()
-    string(APPEND asm "    .section .note.GNU-stack,\"\",@progbits\n")
-    file(WRITE ${asm_file}.new "${asm}")
+    file(WRITE ${asm_file}.new "${EMBED_ASM_PROLOGUE}${asm}${EMBED_ASM_EPILOGUE}")
     configure_file(${asm_file}.new ${asm_file} COPYONLY)
     file(WRITE ${cpp_file}.new
 "// Generated at build time: the game's embedded files.
+#include <cstdint>
+
 #include \"platform/platform.h\"
 #include \"shell/embedded_files.h\"
 

@@ -12,7 +12,8 @@ desktop-file-utils appstream man-db util-linux
 dpkg-dev lintian file
 xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
 sway grim pulseaudio pulseaudio-utils
-strace"
+strace
+emscripten chromium"
 
 missing=""
 for package in $PACKAGES; do

@@ -4,12 +4,10 @@
 #include <cmath>
 
 #include "platform/builtin_font.h"
+#include "platform/builtin_font_image.h"
 
 namespace sdl {
 namespace {
-
-constexpr int kFirstGlyph = 32;
-constexpr int kLastGlyph = 126;
 
 int BlendOf(const DrawState& state) {
     return state.blend == BLEND_SOLID || state.blend == BLEND_ALPHA ? state.blend : BLEND_MASK;
@@ -17,28 +15,6 @@ int BlendOf(const DrawState& state) {
 
 float ToUnit(int value) {
     return static_cast<float>(std::clamp(value, 0, 255)) / 255.0f;
-}
-
-// The built-in font as an image of white glyphs on transparent black, so
-// the solid mode shows them on black boxes rather than as white blocks.
-Image MakeFontImage() {
-    Image font;
-    font.name = "builtin font";
-    font.width = BUILTIN_FONT_WIDTH;
-    font.height = BUILTIN_FONT_HEIGHT;
-    for (int c = kFirstGlyph; c <= kLastGlyph; ++c) {
-        const uint8_t* rows = BuiltinGlyph(c);
-        std::vector<uint32_t> pixels(BUILTIN_FONT_WIDTH * BUILTIN_FONT_HEIGHT, 0);
-        for (int y = 0; y < BUILTIN_FONT_HEIGHT; ++y) {
-            for (int x = 0; x < BUILTIN_FONT_WIDTH; ++x) {
-                if (rows[y] & (0x80 >> x)) {
-                    pixels[y * BUILTIN_FONT_WIDTH + x] = 0xFFFFFFFFu;
-                }
-            }
-        }
-        font.pixels.push_back(std::move(pixels));
-    }
-    return font;
 }
 
 }  // namespace
@@ -61,7 +37,7 @@ void Renderer::Start(int pictureWidth, int pictureHeight) {
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
-    font_ = MakeFontImage();
+    font_ = MakeBuiltinFontImage();
     vertices_.reserve(4096);
     started_ = true;
 }
@@ -112,12 +88,9 @@ void Renderer::DrawSprite(Image& image, int frame, float left, float top, const 
 
 void Renderer::DrawText(const std::string& text, int x, int y, const DrawState& state) {
     for (size_t i = 0; i < text.size(); ++i) {
-        int c = static_cast<unsigned char>(text[i]);
-        if (c < kFirstGlyph || c > kLastGlyph) {
-            c = '?';
-        }
+        int frame = BuiltinFontFrame(static_cast<unsigned char>(text[i]));
         float left = static_cast<float>(x + static_cast<int>(i) * BUILTIN_FONT_WIDTH);
-        DrawSprite(font_, c - kFirstGlyph, left, static_cast<float>(y), state);
+        DrawSprite(font_, frame, left, static_cast<float>(y), state);
     }
 }
 

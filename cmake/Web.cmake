@@ -1,0 +1,45 @@
+# The browser build, which `make web` configures with emcmake into its own
+# folder. zlib, libpng, libogg and libvorbis are Debian's own sources built
+# for the browser by scripts/web-libs.sh into QUORVEX_WEB_LIBS; they stand in
+# for the desktop's pkg-config targets of the same names.
+set(QUORVEX_WEB_LIBS "" CACHE PATH "The folder scripts/web-libs.sh built the libraries into")
+if(NOT EXISTS ${QUORVEX_WEB_LIBS}/libs-built)
+    message(FATAL_ERROR "No libraries in QUORVEX_WEB_LIBS (${QUORVEX_WEB_LIBS}): run `make web`")
+endif()
+
+add_library(PkgConfig::PNG INTERFACE IMPORTED)
+target_include_directories(PkgConfig::PNG INTERFACE ${QUORVEX_WEB_LIBS}/include)
+target_link_libraries(PkgConfig::PNG INTERFACE ${QUORVEX_WEB_LIBS}/lib/libpng.a
+                                               ${QUORVEX_WEB_LIBS}/lib/libz.a)
+add_library(PkgConfig::VORBIS INTERFACE IMPORTED)
+target_include_directories(PkgConfig::VORBIS INTERFACE ${QUORVEX_WEB_LIBS}/include)
+target_link_libraries(PkgConfig::VORBIS INTERFACE ${QUORVEX_WEB_LIBS}/lib/libvorbisfile.a
+                      ${QUORVEX_WEB_LIBS}/lib/libvorbis.a ${QUORVEX_WEB_LIBS}/lib/libogg.a)
+# The page runs on one thread; the mixer's lock costs nothing there.
+add_library(Threads::Threads INTERFACE IMPORTED)
+
+# add_web_page(target): the game as build folder's index.html, index.js and
+# index.wasm, on the web backend.
+function(add_web_page target)
+    file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/*.cpp)
+    # The desktop's texture atlas and key holders are plain C++, shared.
+    add_library(quorvex_web STATIC ${WEB_SOURCES} ${CMAKE_SOURCE_DIR}/platform/sdl/sdl_atlas.cpp
+                                   ${CMAKE_SOURCE_DIR}/platform/sdl/sdl_key_holds.cpp)
+    target_link_libraries(quorvex_web PUBLIC quorvex_platform)
+
+    set(shell ${CMAKE_SOURCE_DIR}/platform/web/shell.html)
+    add_executable(${target} ${CMAKE_SOURCE_DIR}/shell/main.cpp)
+    target_link_libraries(${target} PRIVATE quorvex_game quorvex_web)
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX .html
+                                               LINK_DEPENDS ${shell})
+    # The game's loop blocks; ASYNCIFY lets its sleeps and frame waits yield
+    # to the browser. Saved files live in IndexedDB (IDBFS).
+    target_link_options(${target} PRIVATE
+        -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+        -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
+        -sENVIRONMENT=web -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
+        -sFORCE_FILESYSTEM=1 -lidbfs.js
+        --shell-file ${shell}
+        # Debian's emcc cannot run its HTML minifier.
+        -sMINIFY_HTML=0)
+endfunction()

@@ -1,0 +1,350 @@
+#include "platform/web/web_backend.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "platform/keyboard.h"
+#include "platform/sdl/sdl_key_holds.h"
+#include "platform/web/web_audio.h"
+#include "platform/web/web_keys.h"
+#include "platform/web/web_renderer.h"
+#include "platform/web/web_storage.h"
+
+namespace {
+
+const char* const CANVAS = "#canvas";
+constexpr int KEY_F11 = 122;
+// A gamepad's left stick holds the arrow keys as these inputs.
+constexpr int STICK_LEFT = 1000;
+constexpr int STICK_RIGHT = 1001;
+
+// clang-format off
+// Waits for the browser's next frame, or a little while in a hidden tab,
+// which has no frames to wait for.
+EM_ASYNC_JS(void, AwaitNextFrame, (), {
+    await new Promise(function(done) {
+        if (document.hidden) {
+            setTimeout(done, 50);
+        } else {
+            requestAnimationFrame(function() { done(); });
+        }
+    });
+});
+
+EM_JS(void, HideCanvasPointer, (), {
+    var canvas = document.getElementById('canvas');
+    if (canvas) {
+        canvas.style.cursor = 'none';
+    }
+});
+
+// The page shows that the game ended, or why it could not go on.
+EM_JS(void, ShowGameEnded, (int status), {
+    if (Module.quorvexEnded) {
+        Module.quorvexEnded(status);
+    }
+});
+EM_JS(void, ShowGameFailed, (const char* message), {
+    if (Module.quorvexFailed) {
+        Module.quorvexFailed(UTF8ToString(message));
+    }
+});
+
+// The whole page goes full screen: its own style already fits the picture
+// to the screen with its aspect kept. Asked from within the key's own
+// event, as browsers require.
+EM_JS(void, ToggleFullScreenPage, (), {
+    if (document.fullscreenElement) {
+        document.exitFullscreen();
+    } else if (document.documentElement.requestFullscreen) {
+        document.documentElement.requestFullscreen().catch(function(error) {
+            console.warn('Quorvex cannot go full screen: ' + error);
+        });
+    }
+});
+
+// The wall clock's milliseconds when the page's clock started, so every
+// visit counts from its own point, as every run does on the desktop.
+EM_JS(double, ClockStartedAt, (), { return Date.now() - performance.now(); });
+// clang-format on
+
+class WebBackend final : public Backend {
+public:
+    WebBackend() {
+        clockBase_ = ClockStartedAt();
+        web::LoadSavedFiles();
+        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &KeyDown);
+        emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &KeyUp);
+        emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &Blurred);
+        emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &Focused);
+        emscripten_set_visibilitychange_callback(this, true, &VisibilityChanged);
+    }
+
+    void SetTitle(const std::string& title) override { emscripten_set_window_title(title.c_str()); }
+
+    // The canvas is the one display, redrawn at the browser's own pace.
+    std::vector<DisplayMode> Modes() override { return {DisplayMode{1024, 768, 32, 60}}; }
+
+    void OpenDisplay(int width, int height, int /*depth*/, int /*rate*/, int /*flags*/) override {
+        if (renderer_.Started()) {
+            Fatal("The display is open already");
+        }
+        emscripten_set_canvas_element_size(CANVAS, width, height);
+        EmscriptenWebGLContextAttributes attributes;
+        emscripten_webgl_init_context_attributes(&attributes);
+        attributes.alpha = EM_FALSE;
+        attributes.depth = EM_FALSE;
+        attributes.stencil = EM_FALSE;
+        attributes.antialias = EM_FALSE;
+        attributes.majorVersion = 1;
+        EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+            emscripten_webgl_create_context(CANVAS, &attributes);
+        if (context <= 0 ||
+            emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+            Fatal("Cannot open the display: this browser offers no WebGL");
+        }
+        std::string error;
+        if (!renderer_.Start(width, height, error)) {
+            Fatal("Cannot open the display: " + error);
+        }
+        renderer_.Clear();
+        PumpEvents();
+    }
+
+    void HideMouse() override { HideCanvasPointer(); }
+
+    void Clear() override { renderer_.Clear(); }
+
+    void DrawSprite(Image& image, int frame, float left, float top,
+                    const DrawState& state) override {
+        renderer_.DrawSprite(image, frame, left, top, state);
+    }
+
+    void DrawBuiltinText(const std::string& text, int x, int y, const DrawState& state) override {
+        renderer_.DrawText(text, x, y, state);
+    }
+
+    // The canvas shows what was drawn once the game yields to the browser.
+    void Flip(int sync) override {
+        renderer_.Flush();
+        if (sync != 0) {
+            AwaitNextFrame();
+        }
+        PumpEvents();
+    }
+
+    // Keys and focus arrive through the page's events while the game
+    // yields; gamepads must be asked. The game pumps before every key query,
+    // many times a tick, so the browser is asked at most once a millisecond.
+    void PumpEvents() override {
+        double now = emscripten_get_now();
+        if (now - lastPoll_ < 1.0) {
+            return;
+        }
+        lastPoll_ = now;
+        PollGamepads();
+        audio_.Advance();
+    }
+
+    // The page has no window to close: the game ends from its title screen.
+    bool CloseRequested() override { return false; }
+
+    // A blur and a focus between two looks still count as lost focus once.
+    bool HasFocus() override {
+        bool focused = focused_ && visible_ && !focusLost_;
+        focusLost_ = false;
+        return focused;
+    }
+
+    uint32_t Millis() override {
+        return static_cast<uint32_t>(static_cast<uint64_t>(clockBase_ + emscripten_get_now()));
+    }
+
+    void Sleep(int milliseconds) override {
+        emscripten_sleep(milliseconds > 0 ? static_cast<unsigned>(milliseconds) : 0);
+    }
+
+    void StartAudio(Mixer& mixer) override { audio_.Start(mixer); }
+
+    // The page's own files are not the player's: saved files go to the
+    // folder kept in IndexedDB.
+    bool ProgramFolderWritable() override { return false; }
+    std::string UserFolder(bool /*make*/) override { return web::SAVE_FOLDER; }
+
+    [[noreturn]] void Fatal(const std::string& message) override {
+        std::fprintf(stderr, "Quorvex: %s\n", message.c_str());
+        audio_.Stop();
+        ShowGameFailed(message.c_str());
+        Halt();
+    }
+
+    [[noreturn]] void Exit(int status) override {
+        audio_.Stop();
+        web::FinishSaving();
+        ShowGameEnded(status);
+        Halt();
+    }
+
+private:
+    // A page has no process to end. Ending the runtime from within the
+    // game's suspended loop throws through the browser's promise chain, so
+    // the game stays parked here while the page says that it ended.
+    [[noreturn]] static void Halt() {
+        for (;;) {
+            emscripten_sleep(3600 * 1000);
+        }
+    }
+
+    struct Pad {
+        int buttons[64] = {};
+        int stick = 0;
+    };
+
+    static EM_BOOL KeyDown(int, const EmscriptenKeyboardEvent* event, void* self) {
+        return static_cast<WebBackend*>(self)->Pressed(*event) ? EM_TRUE : EM_FALSE;
+    }
+    static EM_BOOL KeyUp(int, const EmscriptenKeyboardEvent* event, void* self) {
+        auto* backend = static_cast<WebBackend*>(self);
+        int code =
+            web::GameKeyCode(static_cast<int>(event->keyCode), static_cast<int>(event->location));
+        if (code != 0) {
+            backend->holds_.Release(code, sdl::KeyHolder{sdl::KEYBOARD_DEVICE, code});
+        }
+        return code != 0 && !IsBrowserKey(code) ? EM_TRUE : EM_FALSE;
+    }
+    static EM_BOOL Blurred(int, const EmscriptenFocusEvent*, void* self) {
+        static_cast<WebBackend*>(self)->LoseFocus();
+        return EM_FALSE;
+    }
+    static EM_BOOL Focused(int, const EmscriptenFocusEvent*, void* self) {
+        static_cast<WebBackend*>(self)->focused_ = true;
+        return EM_FALSE;
+    }
+    static EM_BOOL VisibilityChanged(int, const EmscriptenVisibilityChangeEvent* event,
+                                     void* self) {
+        auto* backend = static_cast<WebBackend*>(self);
+        backend->visible_ = event->hidden == EM_FALSE;
+        if (!backend->visible_) {
+            backend->LoseFocus();
+        }
+        return EM_FALSE;
+    }
+
+    // The function keys but F11 keep their meaning to the browser (reload,
+    // its tools); every other key of the game's is the game's alone.
+    static bool IsBrowserKey(int code) { return code >= 112 && code <= 123 && code != KEY_F11; }
+
+    bool Pressed(const EmscriptenKeyboardEvent& event) {
+        // Browsers let sound start only from the player's own doing.
+        audio_.Resume();
+        int code =
+            web::GameKeyCode(static_cast<int>(event.keyCode), static_cast<int>(event.location));
+        if (code == KEY_F11 || (code == KEY_RETURN && event.altKey)) {
+            if (!event.repeat) {
+                ToggleFullScreenPage();
+            }
+            return true;
+        }
+        if (code == 0) {
+            return false;
+        }
+        bool repeat = event.repeat != EM_FALSE;
+        if (!repeat) {
+            holds_.Press(code, sdl::KeyHolder{sdl::KEYBOARD_DEVICE, code});
+        }
+        // Return and Backspace type no text of their own.
+        if (code == KEY_RETURN && !repeat) {
+            keyboard::Typed(KEY_RETURN);
+        } else if (code == KEY_BACKSPACE) {
+            keyboard::Typed(KEY_BACKSPACE);
+        } else if (!event.ctrlKey && !event.metaKey && std::strlen(event.key) == 1 &&
+                   web::IsTypedCharacter(static_cast<unsigned char>(event.key[0]))) {
+            keyboard::Typed(static_cast<unsigned char>(event.key[0]));
+        }
+        return !IsBrowserKey(code);
+    }
+
+    void LoseFocus() {
+        // Keys let go while the page had no focus never report their release.
+        holds_.ReleaseAll();
+        for (auto& entry : pads_) {
+            entry.second.stick = 0;
+        }
+        focused_ = false;
+        focusLost_ = true;
+    }
+
+    void PollGamepads() {
+        if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) {
+            return;
+        }
+        int count = emscripten_get_num_gamepads();
+        for (int index = 0; index < count; ++index) {
+            EmscriptenGamepadEvent state;
+            bool present =
+                emscripten_get_gamepad_status(index, &state) == EMSCRIPTEN_RESULT_SUCCESS &&
+                state.connected && std::strcmp(state.mapping, "standard") == 0;
+            if (!present) {
+                if (pads_.erase(index) != 0) {
+                    holds_.ReleaseDevice(index);
+                }
+                continue;
+            }
+            Pad& pad = pads_[index];
+            for (int button = 0; button < state.numButtons && button < 64; ++button) {
+                int down = state.digitalButton[button] ? 1 : 0;
+                int key = web::GamepadButtonKey(button);
+                if (down == pad.buttons[button] || key == 0) {
+                    pad.buttons[button] = down;
+                    continue;
+                }
+                pad.buttons[button] = down;
+                if (down != 0) {
+                    holds_.Press(key, sdl::KeyHolder{index, button});
+                } else {
+                    holds_.Release(key, sdl::KeyHolder{index, button});
+                }
+            }
+            if (state.numAxes > 0) {
+                Stick(index, pad, web::StickDirection(state.axis[0]));
+            }
+        }
+    }
+
+    // The stick leaning one way holds that way's arrow key, as the D-pad does.
+    void Stick(int index, Pad& pad, int direction) {
+        if (direction == pad.stick) {
+            return;
+        }
+        if (pad.stick != 0) {
+            holds_.Release(pad.stick < 0 ? KEY_LEFT : KEY_RIGHT,
+                           sdl::KeyHolder{index, pad.stick < 0 ? STICK_LEFT : STICK_RIGHT});
+        }
+        if (direction != 0) {
+            holds_.Press(direction < 0 ? KEY_LEFT : KEY_RIGHT,
+                         sdl::KeyHolder{index, direction < 0 ? STICK_LEFT : STICK_RIGHT});
+        }
+        pad.stick = direction;
+    }
+
+    web::Renderer renderer_;
+    web::Audio audio_;
+    sdl::KeyHolds holds_;
+    std::map<int, Pad> pads_;
+    double clockBase_ = 0.0;
+    // The page counts as focused until the browser says otherwise.
+    bool focused_ = true;
+    bool visible_ = true;
+    bool focusLost_ = false;
+    double lastPoll_ = -1.0;
+};
+
+}  // namespace
+
+Backend* CreateWebBackend() {
+    return new WebBackend();
+}

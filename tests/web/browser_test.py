@@ -1,0 +1,367 @@
+#!/usr/bin/env python3
+"""The web build played in headless Chromium, as a player would.
+
+Serves the build folder on 127.0.0.1, loads the page, and drives it through
+the DevTools protocol: the loading screen and the introduction, the title
+screen beside the desktop's, the music, a game with its status line, pause
+by P and by the page losing the focus, the end of the game, and the table
+saved into IndexedDB on quitting; then, after the page's "Play again", a
+table changed in IndexedDB is the one shown, the picture keeps its aspect in
+a wider window, and a name typed for a new best is saved back with it. Last, a browser without WebGL is told why
+the game cannot start.
+
+Usage: browser_test.py WEB_BUILD_FOLDER SOURCE_FOLDER SCREENSHOT_FOLDER
+"""
+import functools
+import http.server
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cdp import Browser, BrowserError  # noqa: E402
+
+WIDTH, HEIGHT = 1024, 768
+DEFAULT_TABLE = "".join(f"{100000 - 10000 * row}\r\nTELMORAX\r\n" for row in range(10))
+# A table any score beats, so a game scored nothing asks for a name.
+CHANGED_ROWS = "".join(f"{(10 - row) * 12345}\r\n{name}\r\n" for row, name in enumerate(
+    ["BROWSER", "TAB", "CANVAS", "WEBGL", "PIXEL", "SPRITE", "WAVE", "ALIEN", "BOMB"]))
+CHANGED_TABLE = CHANGED_ROWS + "-1\r\nNOBODY\r\n"
+NAMED_TABLE = CHANGED_ROWS + "0\r\nWEB\r\n"
+
+ESCAPE = ("Escape", "Escape", 27)
+SPACE = (" ", "Space", 32)
+PAUSE = ("p", "KeyP", 80)
+
+# The score file as IDBFS keeps it in IndexedDB: a database named after the
+# folder, its files in FILE_DATA under their paths.
+READ_TABLE = """
+new Promise((resolve, reject) => {
+  const open = indexedDB.open('/save');
+  open.onerror = () => reject(open.error);
+  open.onsuccess = () => {
+    const db = open.result;
+    if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve(null); return; }
+    const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/scores');
+    get.onsuccess = () => {
+      db.close();
+      resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
+    };
+    get.onerror = () => reject(get.error);
+  };
+})
+"""
+WRITE_TABLE = """
+new Promise((resolve, reject) => {
+  const open = indexedDB.open('/save');
+  open.onerror = () => reject(open.error);
+  open.onsuccess = () => {
+    const db = open.result;
+    const store = db.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+    const put = store.put({timestamp: new Date(), mode: 33206,
+                           contents: new TextEncoder().encode(%s)}, '/save/scores');
+    put.onsuccess = () => { db.close(); resolve(true); };
+    put.onerror = () => reject(put.error);
+  };
+})
+"""
+
+# Listens to what the mixer hands the audio output for a second: the count
+# of frames and the loudest sample.
+LISTEN = """
+new Promise((resolve) => {
+  if (!Module.quorvexAudio || Module.quorvexAudio.state !== 'running') { resolve([0, 0]); return; }
+  const mix = Module._QuorvexMixAudio;
+  let frames = 0, peak = 0;
+  Module._QuorvexMixAudio = (count, rate) => {
+    const at = mix(count, rate);
+    frames += count;
+    for (let i = 0; at && i < 2 * count; ++i) peak = Math.max(peak, Math.abs(HEAPF32[(at >> 2) + i]));
+    return at;
+  };
+  setTimeout(() => { Module._QuorvexMixAudio = mix; resolve([frames, peak]); }, 1000);
+})
+"""
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+    print("ok:", message)
+
+
+def differing_share(picture, reference, region=None, fuzz="20%"):
+    """The share of pixels whose colour differs by more than the fuzz."""
+    crop = f"[{region}]" if region else ""
+    run = subprocess.run(["compare", "-metric", "AE", "-fuzz", fuzz, picture + crop,
+                          reference + crop, "null:"], capture_output=True, text=True)
+    if run.returncode > 1:
+        raise Failure(f"compare failed: {run.stderr.strip()}")
+    count = float(run.stderr.split()[0])
+    if region:
+        size = region.split("+")[0].split("x")
+        return count / (int(size[0]) * int(size[1]))
+    return count / (WIDTH * HEIGHT)
+
+
+def serve(folder):
+    class Handler(http.server.SimpleHTTPRequestHandler):
+        extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                          ".wasm": "application/wasm"}
+
+        def log_message(self, *args):
+            pass
+
+    handler = functools.partial(Handler, directory=folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def wait_for(browser, expression, timeout=30):
+    """True once the expression holds, false when the time ran out."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        try:
+            if browser.evaluate(expression):
+                return True
+        except BrowserError as error:
+            # A page being loaded anew cannot be asked for a moment.
+            if "navigated or closed" not in str(error):
+                raise
+        time.sleep(0.1)
+    return False
+
+
+ENDED = ("document.getElementById('message-text')?.textContent"
+         ".indexOf('Quorvex has ended') >= 0 && !document.getElementById('again').hidden")
+
+
+def start_game_page(browser, url=None):
+    """Loads the page, or with no address, presses the page's own button
+    that offers another game."""
+    if url:
+        browser.navigate(url)
+    else:
+        browser.evaluate("window.beforeAgain = true; document.getElementById('again').click(); true")
+    # The game runs once its main function was called and the message is hidden.
+    started = wait_for(browser, "typeof window.beforeAgain === 'undefined' && "
+                       "typeof Module !== 'undefined' && Module.calledRun === true && "
+                       "document.getElementById('message').hidden", 60)
+    check(started, "the page loads and the game starts")
+
+
+def play(browser, url, docs, shots):
+    def shot(name):
+        return browser.screenshot(os.path.join(shots, name + ".png"))
+
+    def settle(name, reference, region=None, fuzz="25%", timeout=15):
+        """Screenshots until the picture is like the reference: a busy
+        machine may draw slowly. Returns the last share that differed."""
+        deadline = time.monotonic() + timeout
+        while True:
+            share = differing_share(shot(name), reference, region, fuzz)
+            if share < 0.03 or time.monotonic() > deadline:
+                return share
+            time.sleep(0.5)
+
+    start_game_page(browser, url)
+    time.sleep(1.0)
+    loading = shot("loading")
+    share = differing_share(loading, os.path.join(docs, "loading.png"), fuzz="10%")
+    check(share < 0.01, f"the loading screen is the desktop's ({share:.2%} of pixels differ)")
+
+    # Five seconds on, the introduction fades to its next picture.
+    time.sleep(4.0)
+    deadline = time.monotonic() + 15
+    share = 0.0
+    while share <= 0.02 and time.monotonic() < deadline:
+        time.sleep(0.5)
+        share = differing_share(shot("introduction"), loading)
+    check(share > 0.02, f"the introduction moves on ({share:.2%} of pixels changed)")
+
+    browser.key(*ESCAPE)
+    share = settle("title", os.path.join(docs, "title.png"))
+    check(share < 0.03, f"Escape shows the title screen, the desktop's ({share:.2%} differ)")
+    title = os.path.join(shots, "title.png")
+
+    # The key press let the browser start the sound: the page's audio output
+    # runs and pulls the music from the game's mixer.
+    frames, peak = browser.evaluate(LISTEN)
+    check(frames > 10000 and peak > 0.05,
+          f"the music plays once a key was pressed ({frames} frames, peak {peak:.2f})")
+
+    browser.key(*SPACE)
+    time.sleep(1.5)
+    playing = shot("playing")
+    reference = os.path.join(docs, "playing.png")
+    share = differing_share(playing, reference, "1024x48+0+0", fuzz="25%")
+    check(share < 0.05, f"Space starts a game: score and best score show ({share:.2%} differ)")
+    share = differing_share(playing, reference, "100x20+0+748", fuzz="25%")
+    check(share < 0.05, f"the wave number shows ({share:.2%} differ)")
+
+    browser.key(*PAUSE)
+    time.sleep(0.5)
+    paused = shot("paused")
+    time.sleep(1.0)
+    still = shot("paused-later")
+    share = differing_share(paused, still, fuzz="1%")
+    check(share == 0, "P pauses: nothing moves, not even the stars")
+    share = differing_share(paused, os.path.join(docs, "paused.png"), "88x14+468+376", "25%")
+    check(share < 0.25, f"the word PAUSED shows ({share:.2%} differ)")
+    browser.key(*PAUSE)
+    time.sleep(0.5)
+    share = differing_share(shot("resumed"), still, fuzz="1%")
+    check(share > 0, "P again resumes the game")
+
+    # The page losing the focus pauses the game, as a window's does.
+    browser.evaluate("window.dispatchEvent(new FocusEvent('blur')), true")
+    time.sleep(0.5)
+    blurred = shot("blurred")
+    time.sleep(1.0)
+    share = differing_share(blurred, shot("blurred-later"), fuzz="1%")
+    check(share == 0, "a page without the focus pauses the game")
+    browser.evaluate("window.dispatchEvent(new FocusEvent('focus')), true")
+    browser.key(*PAUSE)
+    time.sleep(0.5)
+    share = differing_share(shot("refocused"), blurred, fuzz="1%")
+    check(share > 0, "back in focus, P resumes the game")
+
+    browser.key(*ESCAPE)
+    time.sleep(1.0)
+    share = differing_share(shot("game-over"), os.path.join(docs, "gameover.png"),
+                            "132x16+446+376", "25%")
+    check(share < 0.25, f"Escape ends the game: GAME OVER shows ({share:.2%} differ)")
+    share = settle("title-again", os.path.join(docs, "title.png"))
+    check(share < 0.03, f"after the game the title screen is back ({share:.2%} differ)")
+
+    browser.key(*ESCAPE)
+    ended = wait_for(browser, ENDED)
+    shot("ended")
+    check(ended, "Escape on the title ends the game; the page says so and offers another")
+    check(browser.evaluate(READ_TABLE) == DEFAULT_TABLE,
+          "the table is saved in IndexedDB, row by row with CR LF")
+    return title
+
+
+def enter_name(browser, docs, shots):
+    """A game scored nothing, a new best in the changed table: the player
+    types a name."""
+    browser.key(*SPACE)
+    time.sleep(1.0)
+    browser.screenshot(os.path.join(shots, "name-game.png"))
+    browser.key(*ESCAPE)
+    reference = os.path.join(docs, "name-entry.png")
+    deadline = time.monotonic() + 15
+    while True:
+        picture = browser.screenshot(os.path.join(shots, "name-entry.png"))
+        share = differing_share(picture, reference, "460x50+282+518")
+        if share < 0.05 or time.monotonic() > deadline:
+            break
+        time.sleep(0.5)
+    check(share < 0.05, f"after the game the table asks for a name ({share:.2%} differ)")
+    for key in (("w", "KeyW", 87), ("e", "KeyE", 69), ("b", "KeyB", 66), ("Enter", "Enter", 13)):
+        browser.key(*key)
+    time.sleep(0.5)
+
+
+def reload_changed_table(browser, first_title, docs, shots):
+    check(browser.evaluate(WRITE_TABLE % repr(CHANGED_TABLE)) is True,
+          "a changed table is written into IndexedDB")
+    start_game_page(browser)
+    browser.key(*ESCAPE)
+    time.sleep(1.5)
+    title = browser.screenshot(os.path.join(shots, "changed-title.png"))
+    share = differing_share(title, first_title, "420x320+300+150", "25%")
+    check(share > 0.02, f"after a reload the changed table shows ({share:.2%} of it differs)")
+
+    # F11 and Alt+Enter ask the browser for full screen and leave it again.
+    full = "document.fullscreenElement === document.documentElement"
+    for name, key, modifiers in (("F11", ("F11", "F11", 122), 0),
+                                 ("Alt+Enter", ("Enter", "Enter", 13), 1)):
+        browser.key(*key, modifiers=modifiers)
+        check(wait_for(browser, full, 5), f"{name} shows the game full screen")
+        browser.key(*key, modifiers=modifiers)
+        check(wait_for(browser, "!(" + full + ")", 5), f"{name} again leaves full screen")
+
+    # A wider window shows the picture as high as it is, centred, its aspect kept.
+    browser.send("Emulation.setDeviceMetricsOverride",
+                 {"width": 1280, "height": 600, "deviceScaleFactor": 1, "mobile": False})
+    box = browser.evaluate("(() => { const r = document.getElementById('canvas')"
+                           ".getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; })()")
+    check(box == [240, 0, 800, 600], f"in a 1280x600 window the picture is 800x600 at 240,0: {box}")
+    browser.send("Emulation.setDeviceMetricsOverride",
+                 {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1, "mobile": False})
+    enter_name(browser, docs, shots)
+    browser.key(*ESCAPE)
+    check(wait_for(browser, ENDED), "Escape ends the reloaded game")
+    check(browser.evaluate(READ_TABLE) == NAMED_TABLE,
+          "the changed table, with the name typed in its last row, is saved back")
+
+
+def without_webgl(url, scratch, shots):
+    """A browser that offers no WebGL gets the reason on the page."""
+    browser = Browser(os.path.join(scratch, "profile-without-webgl"),
+                      os.path.join(shots, "chromium-without-webgl.log"), ["--disable-webgl"])
+    try:
+        browser.open_page(WIDTH, HEIGHT)
+        browser.navigate(url)
+        said = wait_for(browser, "document.getElementById('message-text')?.textContent"
+                        ".indexOf('Cannot open the display') >= 0 && "
+                        "!document.getElementById('again').hidden")
+        browser.screenshot(os.path.join(shots, "without-webgl.png"))
+        check(said, "without WebGL the page says the display cannot be opened")
+    finally:
+        browser.close()
+
+
+def main():
+    if len(sys.argv) != 4:
+        print(__doc__, file=sys.stderr)
+        return 2
+    folder, source, shots = (os.path.abspath(arg) for arg in sys.argv[1:])
+    if not os.path.isfile(os.path.join(folder, "index.html")):
+        print(f"no web build in {folder}: run `make web`", file=sys.stderr)
+        return 1
+    os.makedirs(shots, exist_ok=True)
+    docs = os.path.join(source, "docs")
+    scratch = tempfile.mkdtemp(prefix="quorvex-browser-")
+    server = serve(folder)
+    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    browser = None
+    try:
+        browser = Browser(os.path.join(scratch, "profile"), os.path.join(shots, "chromium.log"))
+        browser.open_page(WIDTH, HEIGHT)
+        first_title = play(browser, url, docs, shots)
+        reload_changed_table(browser, first_title, docs, shots)
+        errors = [event for event in browser.events if event.get("method") ==
+                  "Runtime.exceptionThrown"]
+        thrown = [error["params"]["exceptionDetails"].get("exception", {}).get("description")
+                  for error in errors]
+        check(not errors, f"the page threw no exception {thrown if thrown else ''}")
+        browser.close()
+        browser = None
+        without_webgl(url, scratch, shots)
+    except (Failure, BrowserError) as error:
+        print("FAILED:", error, file=sys.stderr)
+        print("screenshots and Chromium's log:", shots, file=sys.stderr)
+        return 1
+    finally:
+        if browser is not None:
+            browser.close()
+        server.shutdown()
+        server.server_close()
+        shutil.rmtree(scratch, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

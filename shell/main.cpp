@@ -1,10 +1,21 @@
 // The game on the real machine: an SDL window with OpenGL drawing.
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
+#include "shell/command_line.h"
 #include "shell/startup.h"
 
-int main() {
+int main(int argc, char** argv) {
+    // Answered before anything opens, so it works without a display.
+    CommandLine line = ParseCommandLine(std::vector<std::string>(argv, argv + argc));
+    if (line.action != CommandLine::PLAY) {
+        std::fputs(line.text.c_str(), line.action == CommandLine::REFUSED ? stderr : stdout);
+        return line.status;
+    }
     EnterProgramFolder();
     InstallBackend(CreateSdlBackend());
-    RunQuorvex();
+    RunQuorvex(line.graphicsFlags);
 }

@@ -69,6 +69,9 @@ void HeadlessBackend::GainFocusAt(uint32_t at) {
 void HeadlessBackend::RequestCloseAt(uint32_t at) {
     script_.emplace(MicrosFor(at), ScriptedEvent{ScriptedEvent::CLOSE, 0});
 }
+void HeadlessBackend::ToggleDisplayAt(uint32_t at) {
+    script_.emplace(MicrosFor(at), ScriptedEvent{ScriptedEvent::TOGGLE_DISPLAY, 0});
+}
 void HeadlessBackend::TapAt(uint32_t at, int key, uint32_t holdMillis) {
     PressAt(at, key);
     ReleaseAt(at + holdMillis, key);
@@ -100,6 +103,12 @@ void HeadlessBackend::PumpEvents() {
             case ScriptedEvent::CLOSE:
                 closeRequested_ = true;
                 break;
+            case ScriptedEvent::TOGGLE_DISPLAY:
+                if (displayOpen) {
+                    display.Toggle();
+                    ++displaySwitches;
+                }
+                break;
         }
     }
 }
@@ -112,7 +121,8 @@ void HeadlessBackend::SetTitle(const std::string& text) {
     calls.push_back(call);
 }
 
-void HeadlessBackend::OpenDisplay(int width, int height, int depth, int rate, int) {
+void HeadlessBackend::OpenDisplay(int width, int height, int depth, int rate, int flags) {
+    display.Open(flags);
     displayOpen = true;
     opened = DisplayMode{width, height, depth, rate};
     DrawCall call;
@@ -211,9 +221,20 @@ std::string HeadlessBackend::UserFolder(bool make) {
     return userFolder;
 }
 
+std::string HeadlessBackend::ConfigFolder(bool make) {
+    if (make && !configFolder.empty()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(configFolder, ignored);
+    }
+    return configFolder;
+}
+
 void HeadlessBackend::Fatal(const std::string& message) {
     throw FatalError(message);
 }
 void HeadlessBackend::Exit(int status) {
+    if (displayOpen) {
+        display.SaveIfChanged();
+    }
     throw ProgramExit(status);
 }

@@ -18,12 +18,14 @@ stop_process() {
     wait "$pid" 2>/dev/null || true
 }
 
-# start_xvfb FOLDER: starts Xvfb at 1024x768, sets xvfb_pid and exports
-# DISPLAY. -displayfd makes Xvfb take the first free display number and
-# write it once the server accepts clients, so parallel runs never collide.
+# start_xvfb FOLDER [SIZE]: starts Xvfb at SIZE (1024x768 unless given),
+# sets xvfb_pid and exports DISPLAY. -displayfd makes Xvfb take the first
+# free display number and write it once the server accepts clients, so
+# parallel runs never collide.
 start_xvfb() {
     local folder=$1
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -br \
+    local size=${2:-1024x768}
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -br \
         3>"$folder/display" >"$folder/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 300); do

@@ -68,10 +68,11 @@ fail() {
     exit 1
 }
 
-# Starts the X server and points DISPLAY at it.
+# start_session_xvfb [SIZE]: starts the X server (1024x768 unless SIZE is
+# given) and points DISPLAY at it.
 start_session_xvfb() {
     step="starting Xvfb"
-    start_xvfb "$scratch"
+    start_xvfb "$scratch" "${1:-}"
     log "Xvfb runs on $DISPLAY"
 }
 
@@ -79,15 +80,23 @@ start_session_xvfb() {
 
 shot_number=0
 
+# Where the game's picture lies on a larger screen, as WxH+X+Y; the shots
+# are then cut to it and scaled to 1024x768, so the checks read the picture.
+shot_view=""
+
 # Takes a screenshot into $scratch and sets last_shot to its path. Light
 # compression keeps the polling quick.
 take_shot() {
     shot_number=$((shot_number + 1))
     local path
     path="$scratch/shot-$(printf %04d "$shot_number").png"
+    local view=()
+    if [ -n "$shot_view" ]; then
+        view=(-crop "$shot_view" +repage -resize '1024x768!')
+    fi
     if ! timeout 30 xwd -root -silent -display "$DISPLAY" >"$scratch/screen.xwd" \
         2>>"$scratch/capture.log" ||
-        ! timeout 30 convert "xwd:$scratch/screen.xwd" -quality 10 "png24:$path" \
+        ! timeout 30 convert "xwd:$scratch/screen.xwd" "${view[@]}" -quality 10 "png24:$path" \
             2>>"$scratch/capture.log"; then
         return 1
     fi
@@ -173,3 +182,38 @@ title_screen=(
     "text 512 554 centre magenta >= 90 PRESS SPACE TO FIRE AND START GAME"
     "text 512 584 centre magenta >= 90 PRESS M TO TOGGLE MUSIC"
 )
+# The play screen's status line: "SCORE", "HI-SCORE", the two numbers and
+# "WAVE 1".
+status_line=(
+    "text 128 0 centre white >= 90 SCORE"
+    "text 896 0 centre white >= 90 HI-SCORE"
+    "count changed 0 16 256 32 >= 300"
+    "count changed 768 16 256 32 >= 300"
+    "text 0 752 left white >= 90 WAVE 1"
+)
+# A game going on: no title screen, and neither "PAUSED" nor "GAME OVER",
+# which are centred on the middle of the screen over the aliens marching
+# there.
+game_running_screen=(
+    "${status_line[@]}"
+    "count magenta 200 524 624 76 < 50"
+    "text 512 376 centre white < 50 PAUSED"
+    "text 512 376 centre yellow < 50 GAME OVER"
+)
+# A new game: the ship in the middle of its row and, with three lives, two
+# spare-life icons and no third.
+new_game_screen=(
+    "${game_running_screen[@]}"
+    "count changed 480 704 64 32 >= 300"
+    "count changed 960 752 32 16 >= 100"
+    "count changed 992 752 32 16 >= 100"
+    "count changed 928 752 32 16 < 60"
+)
+# The ship pushed against the right edge, and gone from the middle.
+ship_at_right_screen=(
+    "${game_running_screen[@]}"
+    "count changed 960 704 64 32 >= 300"
+    "count changed 480 704 64 32 < 100"
+)
+paused_screen=("text 512 376 centre white >= 90 PAUSED" "${status_line[@]}")
+game_over_screen=("text 512 376 centre yellow >= 90 GAME OVER" "${status_line[@]}")

@@ -76,6 +76,30 @@ start_session_xvfb() {
     log "Xvfb runs on $DISPLAY"
 }
 
+# start_session_xorg CONFIG: starts Xorg with the dummy video driver and
+# CONFIG, and points DISPLAY at it. Xorg takes a configuration file of the
+# caller's choice only from root, so anyone else skips the test.
+start_session_xorg() {
+    step="starting Xorg with the dummy driver"
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "SKIPPED: Xorg with a configuration of its own needs root"
+        exit 77
+    fi
+    command -v Xorg >/dev/null 2>&1 || fail "Xorg is not installed (scripts/install-deps.sh installs it)"
+    Xorg -noreset -nolisten tcp -displayfd 3 -config "$1" -logfile "$scratch/xorg.log" \
+        3>"$scratch/display" >"$scratch/xorg.out" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 300); do
+        grep -q '^[0-9][0-9]*$' "$scratch/display" 2>/dev/null && break
+        kill -0 "$xvfb_pid" 2>/dev/null || fail "Xorg ended: $(tail -n 20 "$scratch/xorg.log")"
+        sleep 0.1
+    done
+    grep -q '^[0-9][0-9]*$' "$scratch/display" || fail "Xorg named no display within 30 s"
+    DISPLAY=":$(cat "$scratch/display")"
+    export DISPLAY
+    log "Xorg runs on $DISPLAY"
+}
+
 # ---- Reading the screen -------------------------------------------------------
 
 shot_number=0

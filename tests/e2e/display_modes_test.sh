@@ -62,25 +62,13 @@ start_game() {
     log "the game runs as process $game_pid with $*"
 }
 
-# Texts blur a little when the picture is scaled on the screen and back for
-# the checks.
-relaxed() {
-    local check
-    checks=()
-    for check in "$@"; do
-        checks+=("${check/>= 90 />= 70 }")
-    done
-}
-
 step="starting without an option"
 start_game
 shot_view=1440x1080+240+0
-relaxed "${loading_screen[@]}"
-wait_for 60 "${checks[@]}"
+wait_for_scaled 60 "${loading_screen[@]}"
 [ "$(current_mode)" = "$desktop_mode" ] || fail "the mode changed to $(current_mode)"
 xdotool key --delay 100 space
-relaxed "${title_screen[@]}"
-wait_for 60 "${checks[@]}"
+wait_for_scaled 60 "${title_screen[@]}"
 [ "$(current_mode)" = "$desktop_mode" ] || fail "the mode changed to $(current_mode)"
 log "full screen on the desktop's mode, the picture scaled to 1440x1080"
 quit_from_title

@@ -64,19 +64,6 @@ press() {
 }
 
 # The file has CR LF line ends, as the score file does.
-# wait_for_scaled SECONDS CHECK...: wait_for on a picture that was scaled
-# on the screen and back for the checks: the glyphs' edges blur, so a text
-# needs 70 % of its pixels rather than 90 %.
-wait_for_scaled() {
-    local limit=$1 check
-    shift
-    local relaxed=()
-    for check in "$@"; do
-        relaxed+=("${check/>= 90 />= 70 }")
-    done
-    wait_for "$limit" "${relaxed[@]}"
-}
-
 settings_say() {
     tr -d '\r' <"$settings" 2>/dev/null | grep -qx "$1" ||
         fail "the settings file does not say \"$1\": $(cat "$settings" 2>/dev/null || echo missing)"

@@ -108,6 +108,13 @@ shot_number=0
 # are then cut to it and scaled to 1024x768, so the checks read the picture.
 shot_view=""
 
+# capture_screen FILE: writes the whole screen to FILE as an XWD picture,
+# or in screen_format; a test on another display server replaces it.
+screen_format=xwd
+capture_screen() {
+    timeout 30 xwd -root -silent -display "$DISPLAY" >"$1"
+}
+
 # Takes a screenshot into $scratch and sets last_shot to its path. Light
 # compression keeps the polling quick.
 take_shot() {
@@ -118,10 +125,9 @@ take_shot() {
     if [ -n "$shot_view" ]; then
         view=(-crop "$shot_view" +repage -resize '1024x768!')
     fi
-    if ! timeout 30 xwd -root -silent -display "$DISPLAY" >"$scratch/screen.xwd" \
-        2>>"$scratch/capture.log" ||
-        ! timeout 30 convert "xwd:$scratch/screen.xwd" "${view[@]}" -quality 10 "png24:$path" \
-            2>>"$scratch/capture.log"; then
+    if ! capture_screen "$scratch/screen.$screen_format" 2>>"$scratch/capture.log" ||
+        ! timeout 30 convert "$screen_format:$scratch/screen.$screen_format" "${view[@]}" \
+            -quality 10 "png24:$path" 2>>"$scratch/capture.log"; then
         return 1
     fi
     last_shot=$path
@@ -162,6 +168,19 @@ wait_for() {
             fail "the screen did not show it within $limit s; the last screenshot failed:"$'\n'"$mismatch"
         sleep 0.1
     done
+}
+
+# wait_for_scaled SECONDS CHECK...: wait_for on a picture that was scaled
+# on the screen and back for the checks: the glyphs' edges blur, so a text
+# needs 70 % of its pixels rather than 90 %.
+wait_for_scaled() {
+    local limit=$1 check
+    shift
+    local relaxed=()
+    for check in "$@"; do
+        relaxed+=("${check/>= 90 />= 70 }")
+    done
+    wait_for "$limit" "${relaxed[@]}"
 }
 
 # Quits from the title screen with Escape; the game must end with status 0.

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The game in a window and switched to and from full screen, in a virtual X
+# The command line answered without a display. Then the game in a window and
+# switched to and from full screen, in a virtual X
 # server of 1920x1080 without a window manager: --window opens a window of
 # 1024x768 in the middle; F11 during the introduction makes it full screen
 # with the picture scaled and letterboxed; Alt+Enter makes it a window
@@ -25,8 +26,31 @@ test_name=window_switch
 source "$here/x_session.sh"
 [ -f "$game_source" ] || fail "$game_source does not exist"
 
-start_session_xvfb 1920x1080
 cp "$game_source" "$scratch/quorvex"
+
+# answer OPTION...: runs the game without any display, its standard output,
+# standard error and status kept in $scratch/answer.out, .err and .status.
+answer() {
+    local status=0
+    env -u DISPLAY -u WAYLAND_DISPLAY timeout 30 "$scratch/quorvex" "$@" \
+        >"$scratch/answer.out" 2>"$scratch/answer.err" || status=$?
+    echo "$status" >"$scratch/answer.status"
+}
+step="asking for help and the version without a display"
+answer --help
+[ "$(cat "$scratch/answer.status")" -eq 0 ] || fail "--help ended with status $(cat "$scratch/answer.status")"
+grep -q -- '--window' "$scratch/answer.out" || fail "--help printed: $(cat "$scratch/answer.out")"
+answer --version
+[ "$(cat "$scratch/answer.out")" = "Quorvex 1.31" ] || fail "--version printed: $(cat "$scratch/answer.out")"
+step="giving an unknown option"
+answer --windowed
+[ "$(cat "$scratch/answer.status")" -eq 2 ] || fail "--windowed ended with status $(cat "$scratch/answer.status")"
+[ "$(wc -l <"$scratch/answer.err")" -eq 1 ] && grep -q -- "'--windowed'.*--help" "$scratch/answer.err" ||
+    fail "--windowed was refused with: $(cat "$scratch/answer.err")"
+[ ! -s "$scratch/answer.out" ] || fail "--windowed printed on standard output"
+log "--help, --version and an unknown option answered without a display"
+
+start_session_xvfb 1920x1080
 config="$scratch/config"
 settings="$config/quorvex/settings"
 

@@ -113,5 +113,16 @@ game_pid=""
 wait_for_mode "$desktop_mode"
 log "SIGTERM ended the game with status 0 and gave the desktop $(current_mode) back"
 
+step="ending an exclusive game by hanging up"
+start_game --exclusive
+wait_for_mode "1024x768_75 75.0*"
+kill -HUP "$game_pid"
+game_status=0
+wait "$game_pid" || game_status=$?
+game_pid=""
+[ "$game_status" -eq 0 ] || fail "the game ended with status $game_status after SIGHUP"
+wait_for_mode "$desktop_mode"
+log "SIGHUP ended the game with status 0 and gave the desktop $(current_mode) back"
+
 passed=1
 log "passed"

@@ -6,12 +6,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/display_choice.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
+#include "shell/startup.h"
+#include "tests/game_fixture.h"
 #include "tests/scratch_folder.h"
 
 namespace {
@@ -172,6 +175,49 @@ TEST_F(DisplayChoiceTest, ASwitchIsSavedAtOnceAndAWindowsNewSizeAtExit) {
     optioned.WindowResized(640, 480);
     optioned.SaveIfChanged();
     EXPECT_TRUE(LoadDisplaySettings() == (DisplaySettings{DisplayStyle::FULL_SCREEN, 1400, 1050}));
+}
+
+// The whole program: the command line's choice reaches the display, and a
+// switch during the introduction is kept for the next start, which comes
+// back in a window without an option.
+class DisplayChoiceWholeProgram : public ScratchFolderTest {
+protected:
+    void TearDown() override {
+        ScratchFolderTest::TearDown();
+        ResetGameGlobals();
+    }
+    // Skips the introduction and quits from the title screen.
+    int Run(int graphicsFlags, bool switchDuringIntroduction) {
+        PrepareForWholeProgram();
+        backend = std::make_unique<HeadlessBackend>();
+        backend->configFolder = folder + "/config/quorvex/";
+        InstallBackend(backend.get());
+        if (switchDuringIntroduction) {
+            backend->ToggleDisplayAt(300);
+        }
+        backend->TapAt(1000, KEY_SPACE);
+        backend->TapAt(3000, KEY_ESCAPE);
+        try {
+            RunQuorvex(graphicsFlags);
+        } catch (const ProgramExit& exit) {
+            return exit.status;
+        }
+        return -1;
+    }
+
+    std::unique_ptr<HeadlessBackend> backend;
+};
+
+TEST_F(DisplayChoiceWholeProgram, ASwitchInTheIntroductionIsKeptForTheNextStart) {
+    EXPECT_EQ(Run(GRAPHICS_FULLSCREEN, true), 0);
+    EXPECT_EQ(backend->displaySwitches, 1);
+    EXPECT_EQ(backend->display.current.style, DisplayStyle::WINDOW);
+    EXPECT_EQ(Run(0, false), 0);
+    EXPECT_EQ(backend->display.current.style, DisplayStyle::WINDOW);
+    EXPECT_EQ(Run(GRAPHICS_EXCLUSIVE, false), 0);
+    EXPECT_EQ(backend->display.current.style, DisplayStyle::EXCLUSIVE);
+    EXPECT_EQ(backend->opened.width, 1024);
+    EXPECT_EQ(backend->opened.rate, 75);
 }
 
 }  // namespace

@@ -136,8 +136,10 @@ sleep 0.2
 xdotool keyup space
 wait_for 60 "${new_game_screen[@]}"
 
-# Right is held across two switches; the ship must reach the right edge
-# and the game must not pause.
+# Right is pressed once and held across two switches: were it let go at a
+# switch, the ship would stop short of the right edge. The game must not
+# pause either. The key is held until the ship is seen there, so a slow
+# machine cannot make it stop short.
 step="switching twice while holding Right"
 xdotool keydown Right
 sleep 0.1
@@ -145,9 +147,8 @@ xdotool key F11
 wait_for_window 1920 1080 0 0
 xdotool key F11
 wait_for_window 1024 768 448 156
-sleep 1.2
+wait_for 30 "${ship_at_right_screen[@]}"
 xdotool keyup Right
-wait_for 60 "${ship_at_right_screen[@]}"
 log "the ship moved on to the right edge through both switches, unpaused"
 
 step="ending the game"

@@ -56,8 +56,7 @@ start_game() {
         exec "$scratch/quorvex" "$@"
     ) >>"$scratch/game.log" 2>&1 &
     game_pid=$!
-    game_window=$(timeout 30 xdotool search --sync --name '^Quorvex$' | head -n 1)
-    [ -n "$game_window" ] || fail "the game's window cannot be found"
+    find_game_window
     xdotool windowfocus --sync "$game_window"
     log "the game runs as process $game_pid with $*"
 }
@@ -101,28 +100,15 @@ quit_from_title
 shot_view=""
 rm -rf "$scratch/config"
 
-step="ending an exclusive game with a signal"
-start_game --exclusive
-wait_for_mode "1024x768_75 75.0*"
-wait_for 60 "${loading_screen[@]}"
-kill -TERM "$game_pid"
-game_status=0
-wait "$game_pid" || game_status=$?
-game_pid=""
-[ "$game_status" -eq 0 ] || fail "the game ended with status $game_status after SIGTERM"
-wait_for_mode "$desktop_mode"
-log "SIGTERM ended the game with status 0 and gave the desktop $(current_mode) back"
-
-step="ending an exclusive game by hanging up"
-start_game --exclusive
-wait_for_mode "1024x768_75 75.0*"
-kill -HUP "$game_pid"
-game_status=0
-wait "$game_pid" || game_status=$?
-game_pid=""
-[ "$game_status" -eq 0 ] || fail "the game ended with status $game_status after SIGHUP"
-wait_for_mode "$desktop_mode"
-log "SIGHUP ended the game with status 0 and gave the desktop $(current_mode) back"
+for signal in TERM HUP; do
+    step="ending an exclusive game with SIG$signal"
+    start_game --exclusive
+    wait_for_mode "1024x768_75 75.0*"
+    kill -"$signal" "$game_pid"
+    wait_for_exit 30
+    wait_for_mode "$desktop_mode"
+    log "SIG$signal ended the game with status 0 and gave the desktop $(current_mode) back"
+done
 
 passed=1
 log "passed"

@@ -208,11 +208,13 @@ log "the play screen shows"
 
 # The wave marches in from the left, so for the first seconds of a game no
 # bomb can reach the ship at the right edge.
+# Held until the ship is seen there: on a busy machine a frame can take
+# longer than the 13 ticks a pass runs, and the game then lags behind real
+# time, so a hold of fixed length may end before the ship got there.
 step="moving the ship to the right"
 xdotool keydown Right
-sleep 1.2
-xdotool keyup Right
 wait_for 60 "${ship_at_right_screen[@]}"
+xdotool keyup Right
 log "the ship has moved to the right edge"
 
 step="firing"

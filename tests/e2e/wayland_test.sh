@@ -140,15 +140,7 @@ end_hidden() {
     local started
     started=$(date +%s%3N)
     kill -TERM "$game_pid"
-    local deadline=$(($(date +%s) + 10))
-    while game_running; do
-        [ "$(date +%s)" -lt "$deadline" ] || fail "the hidden game did not end within 10 s of SIGTERM"
-        sleep 0.05
-    done
-    game_status=0
-    wait "$game_pid" || game_status=$?
-    game_pid=""
-    [ "$game_status" -eq 0 ] || fail "the game ended with status $game_status"
+    wait_for_exit 10
     log "the hidden game ended $(($(date +%s%3N) - started)) ms after SIGTERM, status 0"
 }
 

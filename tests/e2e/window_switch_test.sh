@@ -63,8 +63,7 @@ start_game() {
         exec "$scratch/quorvex" "$@"
     ) >>"$scratch/game.log" 2>&1 &
     game_pid=$!
-    game_window=$(timeout 30 xdotool search --sync --name '^Quorvex$' | head -n 1)
-    [ -n "$game_window" ] || fail "the game's window cannot be found"
+    find_game_window
     log "the game runs as process $game_pid with $*"
 }
 

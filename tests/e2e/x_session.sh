@@ -86,17 +86,11 @@ start_session_xorg() {
         exit 77
     fi
     command -v Xorg >/dev/null 2>&1 || fail "Xorg is not installed (scripts/install-deps.sh installs it)"
+    # The server stops with the test as Xvfb would.
     Xorg -noreset -nolisten tcp -displayfd 3 -config "$1" -logfile "$scratch/xorg.log" \
         3>"$scratch/display" >"$scratch/xorg.out" 2>&1 &
     xvfb_pid=$!
-    for _ in $(seq 300); do
-        grep -q '^[0-9][0-9]*$' "$scratch/display" 2>/dev/null && break
-        kill -0 "$xvfb_pid" 2>/dev/null || fail "Xorg ended: $(tail -n 20 "$scratch/xorg.log")"
-        sleep 0.1
-    done
-    grep -q '^[0-9][0-9]*$' "$scratch/display" || fail "Xorg named no display within 30 s"
-    DISPLAY=":$(cat "$scratch/display")"
-    export DISPLAY
+    wait_for_display_number Xorg "$scratch/display" "$scratch/xorg.log"
     log "Xorg runs on $DISPLAY"
 }
 
@@ -152,6 +146,19 @@ game_ended() {
     fail "the game ended unexpectedly with status $status"
 }
 
+# Sets game_window to the game's window once it is there. A window that
+# goes while xdotool looks at it makes xdotool fail, so it looks again.
+find_game_window() {
+    game_window=""
+    for _ in $(seq 300); do
+        game_window=$(xdotool search --name '^Quorvex$' 2>/dev/null | head -n 1) || true
+        [ -n "$game_window" ] && return 0
+        game_running || game_ended
+        sleep 0.1
+    done
+    fail "the game's window did not appear within 30 s"
+}
+
 # wait_for SECONDS CHECK...: takes screenshots until one passes the checks.
 # Fails when the time runs out or the game ends.
 wait_for() {
@@ -183,19 +190,24 @@ wait_for_scaled() {
     wait_for "$limit" "${relaxed[@]}"
 }
 
-# Quits from the title screen with Escape; the game must end with status 0.
-quit_from_title() {
-    step="quitting with Escape"
-    xdotool key --delay 100 Escape
-    deadline=$(($(date +%s) + 30))
+# wait_for_exit SECONDS: the game must end within SECONDS with status 0.
+wait_for_exit() {
+    local deadline=$(($(date +%s) + $1))
     while game_running; do
-        [ "$(date +%s)" -lt "$deadline" ] || fail "the game did not end within 30 s"
-        sleep 0.1
+        [ "$(date +%s)" -lt "$deadline" ] || fail "the game did not end within $1 s"
+        sleep 0.05
     done
     game_status=0
     wait "$game_pid" || game_status=$?
     game_pid=""
     [ "$game_status" -eq 0 ] || fail "the game ended with status $game_status"
+}
+
+# Quits from the title screen with Escape; the game must end with status 0.
+quit_from_title() {
+    step="quitting with Escape"
+    xdotool key --delay 100 Escape
+    wait_for_exit 30
     log "the game ended with status 0"
 }
 

@@ -76,12 +76,13 @@ cpu_ticks() {
 # core the process uses, and the frames it shows a second.
 measure() {
     local before after lines
-    lines=$(cat "$2/fps" 2>/dev/null | wc -l)
+    # Without Mesa's frame counter there is no file, and no frames counted.
+    lines=$({ cat "$2/fps" 2>/dev/null || true; } | wc -l)
     before=$(cpu_ticks "$1")
     sleep "$seconds"
     after=$(cpu_ticks "$1")
     local fps
-    fps=$(tail -n +"$((lines + 1))" "$2/fps" 2>/dev/null | awk '{ s += $1; n++ } END { printf "%.1f", n ? s / n : 0 }')
+    fps=$({ tail -n +"$((lines + 1))" "$2/fps" 2>/dev/null || true; } | awk '{ s += $1; n++ } END { printf "%.1f", n ? s / n : 0 }')
     awk -v d=$((after - before)) -v t="$ticks_per_second" -v s="$seconds" -v f="$fps" \
         'BEGIN { printf "%.1f %s\n", 100 * d / t / s, f }'
 }

@@ -71,7 +71,8 @@ soak: debug-build
 
 # The frame benchmark draws in a real window: on the display when there is
 # one, else in a virtual X server of its own with software OpenGL; it is
-# skipped when neither can be had.
+# skipped when neither can be had. It runs again scaled onto 1920x1080 in a
+# virtual X server of that size.
 bench: build
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUORVEX_TESTS=OFF -DQUORVEX_BENCH=ON
 	cmake --build $(BUILD) -j$(JOBS) --target quorvex_bench quorvex_frame_bench
@@ -79,6 +80,8 @@ bench: build
 	if [ -n "$$DISPLAY" ]; then ./$(BUILD)/bench/quorvex_frame_bench; \
 	else status=0; scripts/with_xvfb.sh ./$(BUILD)/bench/quorvex_frame_bench || status=$$?; \
 		[ $$status -eq 0 ] || [ $$status -eq 77 ]; fi
+	status=0; XVFB_SIZE=1920x1080 scripts/with_xvfb.sh ./$(BUILD)/bench/quorvex_frame_bench --scaled \
+		|| status=$$?; [ $$status -eq 0 ] || [ $$status -eq 77 ]
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"

@@ -56,6 +56,9 @@ public:
     // the player has none. It is made (with its parents) only when 'make' is
     // set; otherwise it is just named.
     virtual std::string UserFolder(bool make) = 0;
+    // The player's config folder for the game, ending in '/', or empty when
+    // there is none; made (with its parents) only when 'make' is set.
+    virtual std::string ConfigFolder(bool make) = 0;
 
     [[noreturn]] virtual void Fatal(const std::string& message) = 0;
     [[noreturn]] virtual void Exit(int status) = 0;

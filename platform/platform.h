@@ -42,6 +42,12 @@ enum BlendMode { BLEND_MASK = 1, BLEND_SOLID = 2, BLEND_ALPHA = 3 };
 bool GfxModeExists(int width, int height, int depth, int rate);
 int CountGfxModes();
 DisplayMode GfxMode(int index);
+// Graphics flags: how a full-screen picture is shown. 0 takes the player's
+// remembered choice (full screen on the desktop's own mode by default); the
+// others apply to this run only.
+constexpr int GRAPHICS_FULLSCREEN = 1;  // the desktop's mode, picture scaled
+constexpr int GRAPHICS_WINDOW = 2;      // a resizable window
+constexpr int GRAPHICS_EXCLUSIVE = 4;   // the display switched to the picture's mode
 void Graphics(int width, int height, int depth, int rate, int flags);
 void HideMouse();
 void Cls();

@@ -6,21 +6,32 @@
 # each game's ratio to the peer. Several games side by side (say, an older
 # build and a newer one) are measured under the same conditions.
 #
+# The screen is 1024x768, where nothing is scaled, unless SCREEN names
+# another size (say 1920x1080): then the games start full screen with their
+# picture scaled onto it, and the peer scales its 1024x768 picture with
+# SDL_RenderSetLogicalSize and linear scaling.
+#
 # On a busy machine a program may not reach its frame rate, and then its
-# share says little; so the frames shown are counted too (Mesa's heads-up
-# display, kept invisible, writes them to a file) and the processor time per
-# frame is reported beside the share.
+# share says little. With COUNT_FRAMES=1 the frames shown are counted too
+# (Mesa's heads-up display, kept invisible, writes them to a file) and the
+# processor time per frame is reported beside the share; the display adds
+# work of its own, so it is off by default.
 #
 #   measure_share.sh FRAME_BENCH GAME [GAME...]
 #
 # FRAME_BENCH is quorvex_frame_bench (it plays the peer). ROUNDS (6),
-# SECONDS_EACH (5, per measurement) and PEER_SPRITES (280) can be set in the
-# environment. Needs Xvfb and xdotool.
+# SECONDS_EACH (5, per measurement), PEER_SPRITES (280), SCREEN (1024x768)
+# and COUNT_FRAMES can be set in the environment. Needs Xvfb and xdotool.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+screen_size=${SCREEN:-1024x768}
 if [ -z "${QUORVEX_SHARE_IN_XVFB:-}" ]; then
-    QUORVEX_SHARE_IN_XVFB=1 exec "$here/with_xvfb.sh" "$0" "$@"
+    QUORVEX_SHARE_IN_XVFB=1 XVFB_SIZE="$screen_size" exec "$here/with_xvfb.sh" "$0" "$@"
+fi
+peer_options=()
+if [ "$screen_size" != 1024x768 ]; then
+    peer_options=(--scaled)
 fi
 if [ $# -lt 2 ]; then
     echo "usage: $0 FRAME_BENCH GAME [GAME...]" >&2
@@ -65,21 +76,26 @@ cpu_ticks() {
 # core the process uses, and the frames it shows a second.
 measure() {
     local before after lines
-    lines=$(cat "$2/fps" 2>/dev/null | wc -l)
+    # Without Mesa's frame counter there is no file, and no frames counted.
+    lines=$({ cat "$2/fps" 2>/dev/null || true; } | wc -l)
     before=$(cpu_ticks "$1")
     sleep "$seconds"
     after=$(cpu_ticks "$1")
     local fps
-    fps=$(tail -n +"$((lines + 1))" "$2/fps" 2>/dev/null | awk '{ s += $1; n++ } END { printf "%.1f", n ? s / n : 0 }')
+    fps=$({ tail -n +"$((lines + 1))" "$2/fps" 2>/dev/null || true; } | awk '{ s += $1; n++ } END { printf "%.1f", n ? s / n : 0 }')
     awk -v d=$((after - before)) -v t="$ticks_per_second" -v s="$seconds" -v f="$fps" \
         'BEGIN { printf "%.1f %s\n", 100 * d / t / s, f }'
 }
 
 # hud DIR: the environment that makes Mesa count a program's frames into
-# DIR, for env.
+# DIR, for env, when COUNT_FRAMES asks for it.
 hud() {
     mkdir -p "$1"
-    echo GALLIUM_HUD_VISIBLE=false GALLIUM_HUD=fps GALLIUM_HUD_DUMP_DIR="$1"
+    if [ "${COUNT_FRAMES:-0}" = 1 ]; then
+        echo GALLIUM_HUD_VISIBLE=false GALLIUM_HUD=fps GALLIUM_HUD_DUMP_DIR="$1"
+    else
+        echo QUORVEX_NO_HUD=1
+    fi
 }
 
 stop() {
@@ -106,7 +122,8 @@ for round in $(seq "$rounds"); do
         cp "${games[$i]}" "$scratch/game$i/quorvex"
         hud="$scratch/hud-game$i-$round"
         # shellcheck disable=SC2046 # the words are meant to be split
-        env $(hud "$hud") SDL_AUDIODRIVER=dummy "$scratch/game$i/quorvex" >"$scratch/game$i.log" 2>&1 &
+        env $(hud "$hud") SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$scratch/config" \
+            "$scratch/game$i/quorvex" --fullscreen >"$scratch/game$i.log" 2>&1 &
         running=$!
         sleep 3
         tap space # skips the introduction
@@ -120,7 +137,8 @@ for round in $(seq "$rounds"); do
     done
     hud="$scratch/hud-peer-$round"
     # shellcheck disable=SC2046
-    env $(hud "$hud") "$bench" --peer-paced "$peer_sprites" >"$scratch/peer.log" 2>&1 &
+    env $(hud "$hud") "$bench" "${peer_options[@]}" --peer-paced "$peer_sprites" \
+        >"$scratch/peer.log" 2>&1 &
     running=$!
     sleep 2
     measure "$running" "$hud" >>"$scratch/peer"
@@ -134,8 +152,8 @@ per_frame() { awk -v s="$1" -v f="$2" 'BEGIN { printf "%.2f", (f > 0 ? 10 * s / 
 peer=$(median 1 <"$scratch/peer")
 peer_fps=$(median 2 <"$scratch/peer")
 peer_ms=$(per_frame "$peer" "$peer_fps")
-echo "medians of $rounds rounds of $seconds s: processor share in % of one core," \
-    "frames a second, processor ms a frame"
+echo "medians of $rounds rounds of $seconds s on a screen of $screen_size:" \
+    "processor share in % of one core, frames a second, processor ms a frame"
 echo "peer ($peer_sprites blended 32x32 sprites, paced at 60 Hz): $peer %, $peer_fps fps, $peer_ms ms"
 for i in "${!games[@]}"; do
     echo "${games[$i]}:"
@@ -143,7 +161,10 @@ for i in "${!games[@]}"; do
         share=$(median 1 <"$scratch/$screen$i")
         fps=$(median 2 <"$scratch/$screen$i")
         ms=$(per_frame "$share" "$fps")
+        # Without counted frames (fps 0) only the shares compare.
         awk -v n="$screen" -v s="$share" -v f="$fps" -v m="$ms" -v ps="$peer" -v pm="$peer_ms" \
-            'BEGIN { printf "  %-5s %s %%, %s fps, %s ms; share %.2f of the peer, ms a frame %.2f of the peer\n", n, s, f, m, s / ps, m / pm }'
+            'BEGIN { printf "  %-5s %s %%, %s fps, %s ms; share %.2f of the peer", n, s, f, m, s / ps
+                     if (pm > 0 && m > 0) printf ", ms a frame %.2f of the peer", m / pm
+                     printf "\n" }'
     done
 done

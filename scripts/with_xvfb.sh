@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs a command in a virtual X server of its own at 1024x768, drawing with
-# Mesa's software OpenGL (llvmpipe), and exits with the command's status.
+# Runs a command in a virtual X server of its own at 1024x768 (or at
+# XVFB_SIZE, say 1920x1080), drawing with Mesa's software OpenGL (llvmpipe),
+# and exits with the command's status.
 # Xvfb picks a free display number itself (-displayfd), so several of these
 # can run side by side.
 #
@@ -34,7 +35,7 @@ fail() {
     echo "with_xvfb: $*" >&2
     exit 1
 }
-start_xvfb "$scratch"
+start_xvfb "$scratch" "${XVFB_SIZE:-}"
 
 status=0
 LIBGL_ALWAYS_SOFTWARE=1 "$@" || status=$?

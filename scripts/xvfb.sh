@@ -18,22 +18,31 @@ stop_process() {
     wait "$pid" 2>/dev/null || true
 }
 
-# start_xvfb FOLDER: starts Xvfb at 1024x768, sets xvfb_pid and exports
-# DISPLAY. -displayfd makes Xvfb take the first free display number and
-# write it once the server accepts clients, so parallel runs never collide.
+# start_xvfb FOLDER [SIZE]: starts Xvfb at SIZE (1024x768 unless given),
+# sets xvfb_pid and exports DISPLAY. -displayfd makes Xvfb take the first
+# free display number and write it once the server accepts clients, so
+# parallel runs never collide.
 start_xvfb() {
     local folder=$1
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -br \
+    local size=${2:-1024x768}
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -br \
         3>"$folder/display" >"$folder/xvfb.log" 2>&1 &
     xvfb_pid=$!
+    wait_for_display_number Xvfb "$folder/display" "$folder/xvfb.log"
+}
+
+# wait_for_display_number SERVER FILE LOG: waits until the X server of
+# xvfb_pid writes its display number into FILE (-displayfd), then exports
+# DISPLAY; fails with the end of LOG when the server ends first.
+wait_for_display_number() {
     for _ in $(seq 300); do
-        if grep -q '^[0-9][0-9]*$' "$folder/display" 2>/dev/null; then
+        if grep -q '^[0-9][0-9]*$' "$2" 2>/dev/null; then
             break
         fi
-        kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb ended: $(cat "$folder/xvfb.log")"
+        kill -0 "$xvfb_pid" 2>/dev/null || fail "$1 ended: $(tail -n 20 "$3")"
         sleep 0.1
     done
-    grep -q '^[0-9][0-9]*$' "$folder/display" || fail "Xvfb named no display within 30 s"
-    DISPLAY=":$(cat "$folder/display")"
+    grep -q '^[0-9][0-9]*$' "$2" || fail "$1 named no display within 30 s"
+    DISPLAY=":$(cat "$2")"
     export DISPLAY
 }

@@ -57,7 +57,7 @@ void Shutdown() {
     EndProgram();
 }
 
-void RunQuorvex() {
+void RunQuorvex(int graphicsFlags) {
     RegisterEmbeddedFiles();
     AppTitle("Quorvex");
     ProbeScreenDepth();
@@ -68,7 +68,7 @@ void RunQuorvex() {
     SeedRnd(Millisecs());
     LoadScores();
     int32_t rate = ChooseRefreshRate(WANTED_REFRESH_RATE);
-    Graphics(SCREEN_WIDTH, SCREEN_HEIGHT, screenDepth, rate, 0);
+    Graphics(SCREEN_WIDTH, SCREEN_HEIGHT, screenDepth, rate, graphicsFlags);
     HideMouse();
     LoadResources();
     if (CloseRequested()) {

@@ -7,7 +7,8 @@ extern int32_t screenDepth;
 
 void ProbeScreenDepth();
 int32_t ChooseRefreshRate(int32_t requested);
-// The whole program: start-up, the main loop, shutdown. Returns only
-// through EndProgram or a fatal error.
-[[noreturn]] void RunQuorvex();
+// The whole program: start-up, the main loop, shutdown, with the display
+// shown as 'graphicsFlags' ask (0: as the player last left it). Returns
+// only through EndProgram or a fatal error.
+[[noreturn]] void RunQuorvex(int graphicsFlags = 0);
 void Shutdown();

@@ -6,9 +6,12 @@
 // Processor time counts every thread of the process, so the rasterizer's
 // threads of a software OpenGL are in it.
 //
-//   quorvex_frame_bench [--rounds N] [--frames N] [--shots DIR]
-//   quorvex_frame_bench --peer-paced SPRITES
+//   quorvex_frame_bench [--scaled] [--rounds N] [--frames N] [--shots DIR]
+//   quorvex_frame_bench [--scaled] --peer-paced SPRITES
 //
+// --scaled shows both full screen on the whole desktop, the 1024x768
+// picture scaled onto it: the game as it starts by default, the peer with
+// SDL_RenderSetLogicalSize and linear scaling.
 // --shots writes the game's title and play frames as PPM pictures to DIR.
 // --peer-paced runs only the peer, paced at 60 frames a second, until it is
 // ended, for measuring its processor share from outside.
@@ -61,6 +64,7 @@ struct Options {
     int frames = 120;
     std::string shots;
     int pacedPeerSprites = -1;
+    bool scaled = false;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -73,12 +77,14 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.frames = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--shots" && hasValue) {
             options.shots = argv[++i];
+        } else if (arg == "--scaled") {
+            options.scaled = true;
         } else if (arg == "--peer-paced" && hasValue) {
             options.pacedPeerSprites = std::max(0, std::atoi(argv[++i]));
         } else {
             std::fprintf(stderr,
-                         "usage: %s [--rounds N] [--frames N] [--shots DIR]\n"
-                         "       %s --peer-paced SPRITES\n",
+                         "usage: %s [--scaled] [--rounds N] [--frames N] [--shots DIR]\n"
+                         "       %s [--scaled] --peer-paced SPRITES\n",
                          argv[0], argv[0]);
             return false;
         }
@@ -269,7 +275,8 @@ int RunComparison(const Options& options, HeadlessBackend& loader) {
         Result game, peer;
         game.sprites = SpritesPerFrame(loader);
         RendererPeer renderer;
-        if (!renderer.Open(FirstFrame(imgSpace), FirstFrame(imgAlien), game.sprites - 1)) {
+        if (!renderer.Open(FirstFrame(imgSpace), FirstFrame(imgAlien), game.sprites - 1,
+                           options.scaled)) {
             std::fprintf(stderr, "the SDL_Renderer peer cannot start: %s\n", SDL_GetError());
             return 1;
         }
@@ -303,7 +310,7 @@ int RunComparison(const Options& options, HeadlessBackend& loader) {
 
 // ---- The peer on its own ---------------------------------------------------
 
-int RunPacedPeer(int sprites, HeadlessBackend& loader) {
+int RunPacedPeer(int sprites, bool scaled, HeadlessBackend& loader) {
     InstallBackend(&loader);
     RegisterEmbeddedFiles();
     Image* background = LoadImage("incbin::gfx/space.png", IMAGE_DEFAULT_FLAGS);
@@ -313,7 +320,7 @@ int RunPacedPeer(int sprites, HeadlessBackend& loader) {
         return 1;
     }
     RendererPeer peer;
-    if (!peer.Open(background->pixels[0], sprite->pixels[0], sprites)) {
+    if (!peer.Open(background->pixels[0], sprite->pixels[0], sprites, scaled)) {
         std::fprintf(stderr, "the peer cannot open its window: %s\n", SDL_GetError());
         return 1;
     }
@@ -353,10 +360,11 @@ int main(int argc, char** argv) {
     }
     static HeadlessBackend loader;
     if (options.pacedPeerSprites >= 0) {
-        return RunPacedPeer(options.pacedPeerSprites, loader);
+        return RunPacedPeer(options.pacedPeerSprites, options.scaled, loader);
     }
     LoadGame(loader);
     InstallBackend(CreateSdlBackend());
-    Graphics(kWidth, kHeight, 0, 0, 0);
+    // Scaled: full screen on the desktop's mode, as the game starts.
+    Graphics(kWidth, kHeight, options.scaled ? 32 : 0, 0, options.scaled ? GRAPHICS_FULLSCREEN : 0);
     return RunComparison(options, loader);
 }

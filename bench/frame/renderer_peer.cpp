@@ -20,18 +20,31 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, const std::vector<uint32_t>& pi
 }  // namespace
 
 bool RendererPeer::Open(const std::vector<uint32_t>& background,
-                        const std::vector<uint32_t>& sprite, int sprites) {
+                        const std::vector<uint32_t>& sprite, int sprites, bool scaled) {
     if (background.size() != static_cast<size_t>(kWidth) * kHeight ||
         sprite.size() != static_cast<size_t>(kSpriteSize) * kSpriteSize) {
         return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    window_ = SDL_CreateWindow("renderer peer", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
+    SDL_Rect bounds{0, 0, kWidth, kHeight};
+    if (scaled) {
+        SDL_GetDisplayBounds(0, &bounds);
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (scaled) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    window_ = SDL_CreateWindow("renderer peer", bounds.x, bounds.y, bounds.w, bounds.h, flags);
     if (window_ == nullptr) {
         return false;
     }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (renderer_ == nullptr) {
+        Close();
+        return false;
+    }
+    if (scaled && SDL_RenderSetLogicalSize(renderer_, kWidth, kHeight) != 0) {
         Close();
         return false;
     }

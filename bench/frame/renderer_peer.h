@@ -12,8 +12,10 @@
 class RendererPeer {
 public:
     // SDL's video must have started. The pictures are 0xAARRGGBB rows.
+    // Scaled, the window covers the whole desktop and SDL scales the
+    // 1024x768 picture onto it, smoothed, with its aspect kept.
     bool Open(const std::vector<uint32_t>& background, const std::vector<uint32_t>& sprite,
-              int sprites);
+              int sprites, bool scaled = false);
     void Close();
     // Draws and shows one frame at once, without waiting for the display.
     void DrawFrame();

@@ -72,6 +72,9 @@ void HeadlessBackend::RequestCloseAt(uint32_t at) {
 void HeadlessBackend::UnplugControllerAt(uint32_t at) {
     script_.emplace(MicrosFor(at), ScriptedEvent{ScriptedEvent::UNPLUG, 0});
 }
+void HeadlessBackend::ToggleDisplayAt(uint32_t at) {
+    script_.emplace(MicrosFor(at), ScriptedEvent{ScriptedEvent::TOGGLE_DISPLAY, 0});
+}
 void HeadlessBackend::TapAt(uint32_t at, int key, uint32_t holdMillis) {
     PressAt(at, key);
     ReleaseAt(at + holdMillis, key);
@@ -106,6 +109,12 @@ void HeadlessBackend::PumpEvents() {
             case ScriptedEvent::UNPLUG:
                 keyboard::ControllerRemoved();
                 break;
+            case ScriptedEvent::TOGGLE_DISPLAY:
+                if (displayOpen) {
+                    display.Toggle();
+                    ++displaySwitches;
+                }
+                break;
         }
     }
 }
@@ -118,7 +127,8 @@ void HeadlessBackend::SetTitle(const std::string& text) {
     calls.push_back(call);
 }
 
-void HeadlessBackend::OpenDisplay(int width, int height, int depth, int rate, int) {
+void HeadlessBackend::OpenDisplay(int width, int height, int depth, int rate, int flags) {
+    display.Open(flags);
     displayOpen = true;
     opened = DisplayMode{width, height, depth, rate};
     DrawCall call;
@@ -217,9 +227,20 @@ std::string HeadlessBackend::UserFolder(bool make) {
     return userFolder;
 }
 
+std::string HeadlessBackend::ConfigFolder(bool make) {
+    if (make && !configFolder.empty()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(configFolder, ignored);
+    }
+    return configFolder;
+}
+
 void HeadlessBackend::Fatal(const std::string& message) {
     throw FatalError(message);
 }
 void HeadlessBackend::Exit(int status) {
+    if (displayOpen) {
+        display.SaveIfChanged();
+    }
     throw ProgramExit(status);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/display_choice.h"
 
 // Thrown where the real backend would end the process.
 struct FatalError : std::runtime_error {
@@ -56,6 +57,8 @@ public:
     // takes new files, and the player's own, ending in '/' (empty: none).
     bool programFolderWritable = true;
     std::string userFolder;
+    // The player's config folder, ending in '/' (empty: none).
+    std::string configFolder;
     // Long games switch the draw record off to save memory.
     bool recordDrawing = true;
     static constexpr int AUDIO_RATE = 44100;
@@ -82,6 +85,8 @@ public:
     // buttons are scripted as the keys they hold: KEY_SPACE and KEY_PAD_A
     // for A, and so on.)
     void UnplugControllerAt(uint32_t at);
+    // As Alt+Enter or F11 would, once the clock reaches 'at'.
+    void ToggleDisplayAt(uint32_t at);
     // Calls this before every frame is shown (after it was drawn).
     std::function<void(HeadlessBackend&)> onFlip;
 
@@ -94,6 +99,9 @@ public:
     bool displayOpen = false;
     DisplayMode opened;
     bool mouseHidden = false;
+    // How the display is shown: opened, then switched by the player.
+    DisplayChoice display;
+    int displaySwitches = 0;
     std::string title;
     // Whether the game asked for typed text (and an on-screen keyboard).
     bool textInput = false;
@@ -120,12 +128,13 @@ public:
     void StartAudio(Mixer& mixer) override { mixer_ = &mixer; }
     bool ProgramFolderWritable() override { return programFolderWritable; }
     std::string UserFolder(bool make) override;
+    std::string ConfigFolder(bool make) override;
     [[noreturn]] void Fatal(const std::string& message) override;
     [[noreturn]] void Exit(int status) override;
 
 private:
     struct ScriptedEvent {
-        enum Kind { PRESS, RELEASE, TYPE, FOCUS_LOST, FOCUS_GAINED, CLOSE, UNPLUG } kind;
+        enum Kind { PRESS, RELEASE, TYPE, FOCUS_LOST, FOCUS_GAINED, CLOSE, TOGGLE_DISPLAY, UNPLUG } kind;
         int value;
     };
     std::multimap<uint64_t, ScriptedEvent> script_;  // by virtual microsecond

@@ -32,10 +32,15 @@ public:
         return modes_;
     }
 
-    void OpenDisplay(int width, int height, int depth, int rate, int /*flags*/) override {
+    void OpenDisplay(int width, int height, int depth, int rate, int flags) override {
         Start();
         std::string error;
-        if (video_.IsOpen() || !video_.Open(width, height, depth, rate, error)) {
+        if (!video_.IsOpen()) {
+            display_.Open(flags);
+        }
+        sdl::Size windowSize{display_.current.windowWidth, display_.current.windowHeight};
+        if (video_.IsOpen() ||
+            !video_.Open(width, height, depth, rate, display_.current.style, windowSize, error)) {
             Fatal(video_.IsOpen() ? "The display is open already"
                                   : "Cannot open the display: " + error);
         }
@@ -45,6 +50,7 @@ public:
         renderer_.Clear();
         video_.Present(0);
         renderer_.Clear();
+        displayOpen_ = depth != 0;
         PumpEvents();
     }
 
@@ -77,6 +83,7 @@ public:
             while (SDL_PollEvent(&event)) {
                 Handle(event);
             }
+            ApplyDeferredFocusLoss();
         }
         audio_.Advance();
     }
@@ -100,6 +107,7 @@ public:
 
     bool ProgramFolderWritable() override { return sdl::WorkingFolderWritable(); }
     std::string UserFolder(bool make) override { return sdl::UserFolder(make); }
+    std::string ConfigFolder(bool make) override { return sdl::ConfigFolder(make); }
 
     [[noreturn]] void Fatal(const std::string& message) override {
         std::fprintf(stderr, "Quorvex: %s\n", message.c_str());
@@ -118,6 +126,10 @@ public:
     }
 
     [[noreturn]] void Exit(int status) override {
+        if (displayOpen_) {
+            NoteWindowSize();
+            display_.SaveIfChanged();
+        }
         audio_.Stop();
         controllers_.CloseAll();
         video_.Close();
@@ -153,6 +165,63 @@ private:
         renderer_.SetViewport(viewport, width, height);
     }
 
+    // Alt+Enter and F11 switch between full screen and a window; they are
+    // the window's keys, not the game's.
+    static bool SwitchesDisplay(const SDL_KeyboardEvent& key) {
+        SDL_Keycode sym = key.keysym.sym;
+        return sym == SDLK_F11 ||
+               ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT) != 0);
+    }
+
+    void SwitchDisplay() {
+        if (!displayOpen_) {
+            return;
+        }
+        renderer_.Flush();
+        if (video_.Windowed()) {
+            NoteWindowSize();
+        }
+        if (display_.Toggle() == DisplayStyle::WINDOW) {
+            video_.ShowInWindow(
+                sdl::Size{display_.current.windowWidth, display_.current.windowHeight});
+        } else {
+            video_.ShowFullScreen();
+        }
+        UpdateViewport();
+        switched_ = true;
+        switchedAt_ = SDL_GetTicks();
+    }
+
+    void NoteWindowSize() {
+        if (video_.Windowed()) {
+            sdl::Size size = video_.WindowSize();
+            display_.WindowResized(size.width, size.height);
+        }
+    }
+
+    // Some window managers take the focus away for a moment while a window
+    // goes to or from full screen. A switch by itself must neither pause the
+    // game nor let go of held keys, so a focus loss right after one counts
+    // only when the focus does not come back soon.
+    bool JustSwitched() const {
+        return switched_ && SDL_GetTicks() - switchedAt_ < kSwitchSettleMillis;
+    }
+
+    void LoseFocus() {
+        // Keys let go while another window had the focus never report
+        // their release here.
+        holds_.ReleaseAll();
+        controllers_.ForgetStickPositions();
+        focused_ = false;
+        focusLossDeferred_ = false;
+    }
+
+    void ApplyDeferredFocusLoss() {
+        if (focusLossDeferred_ && !JustSwitched()) {
+            LoseFocus();
+        }
+    }
+
     void Handle(const SDL_Event& event) {
         if (controllers_.Handle(event)) {
             return;
@@ -165,6 +234,12 @@ private:
                 HandleWindow(event.window);
                 break;
             case SDL_KEYDOWN: {
+                if (SwitchesDisplay(event.key)) {
+                    if (event.key.repeat == 0) {
+                        SwitchDisplay();
+                    }
+                    break;
+                }
                 int code = sdl::GameKeyCode(event.key.keysym.sym);
                 if (code == 0) {
                     break;
@@ -210,14 +285,15 @@ private:
     void HandleWindow(const SDL_WindowEvent& event) {
         switch (event.event) {
             case SDL_WINDOWEVENT_FOCUS_LOST:
-                // Keys let go while another window had the focus never
-                // report their release here.
-                holds_.ReleaseAll();
-                controllers_.ForgetStickPositions();
-                focused_ = false;
+                if (JustSwitched()) {
+                    focusLossDeferred_ = true;
+                } else {
+                    LoseFocus();
+                }
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
                 focused_ = true;
+                focusLossDeferred_ = false;
                 break;
             case SDL_WINDOWEVENT_MINIMIZED:
                 minimised_ = true;
@@ -240,7 +316,15 @@ private:
         }
     }
 
+    // How long after a display switch a focus loss waits to count.
+    static constexpr Uint32 kSwitchSettleMillis = 500;
+
     sdl::Video video_;
+    DisplayChoice display_;
+    bool displayOpen_ = false;  // full screen or a window of the game's, not a plain one
+    bool switched_ = false;
+    Uint32 switchedAt_ = 0;
+    bool focusLossDeferred_ = false;
     sdl::Renderer renderer_;
     sdl::Audio audio_;
     sdl::KeyHolds holds_;

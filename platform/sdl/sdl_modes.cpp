@@ -12,8 +12,8 @@ int ReportedDepth(int bitsPerPixel, int bytesPerPixel) {
 std::vector<DisplayMode> GameModes(const std::vector<DisplayMode>& offered,
                                    const DisplayMode& desktop) {
     std::vector<DisplayMode> modes = offered;
-    bool hasGameSize = std::any_of(offered.begin(), offered.end(), [](const DisplayMode& m) {
-        return m.width == kGameWidth && m.height == kGameHeight;
+    bool hasGameSize = std::any_of(offered.begin(), offered.end(), [&](const DisplayMode& m) {
+        return m.width == kGameWidth && m.height == kGameHeight && m.depth == desktop.depth;
     });
     if (!hasGameSize && desktop.width >= kGameWidth && desktop.height >= kGameHeight) {
         modes.push_back(DisplayMode{kGameWidth, kGameHeight, desktop.depth, desktop.rate});
@@ -63,6 +63,57 @@ Viewport FitViewport(int drawableWidth, int drawableHeight, int pictureWidth, in
     v.x = (drawableWidth - v.width) / 2;
     v.y = (drawableHeight - v.height) / 2;
     return v;
+}
+
+namespace {
+
+// A whole-number scale is preferred when it is at least this share of the
+// largest scale that fits.
+constexpr double kWholeScaleShare = 0.9;
+
+Viewport Centred(int drawableWidth, int drawableHeight, int width, int height) {
+    Viewport v;
+    v.width = width;
+    v.height = height;
+    v.x = (drawableWidth - width) / 2;
+    v.y = (drawableHeight - height) / 2;
+    return v;
+}
+
+}  // namespace
+
+Viewport PictureViewport(int drawableWidth, int drawableHeight, int pictureWidth,
+                         int pictureHeight) {
+    Viewport fit = FitViewport(drawableWidth, drawableHeight, pictureWidth, pictureHeight);
+    if (fit.width <= 0) {
+        return fit;
+    }
+    int whole = fit.width / pictureWidth;
+    double best = static_cast<double>(fit.width) / pictureWidth;
+    if (whole >= 1 && whole < best && whole >= best * kWholeScaleShare) {
+        return Centred(drawableWidth, drawableHeight, pictureWidth * whole, pictureHeight * whole);
+    }
+    return fit;
+}
+
+bool WholeNumberScale(const Viewport& viewport, int pictureWidth, int pictureHeight) {
+    if (pictureWidth <= 0 || pictureHeight <= 0 || viewport.width < pictureWidth ||
+        viewport.width % pictureWidth != 0 || viewport.height % pictureHeight != 0) {
+        return false;
+    }
+    return viewport.width / pictureWidth == viewport.height / pictureHeight;
+}
+
+Size FirstWindowSize(int usableWidth, int usableHeight, int pictureWidth, int pictureHeight) {
+    if (pictureWidth <= 0 || pictureHeight <= 0) {
+        return Size{};
+    }
+    int whole = std::min(usableWidth / pictureWidth, usableHeight / pictureHeight);
+    if (whole >= 1) {
+        return Size{pictureWidth * whole, pictureHeight * whole};
+    }
+    Viewport fit = FitViewport(usableWidth, usableHeight, pictureWidth, pictureHeight);
+    return Size{fit.width, fit.height};
 }
 
 }  // namespace sdl

@@ -17,11 +17,11 @@ constexpr int kGameHeight = 768;
 // counts as 32 bits even when only 24 of them carry colour.
 int ReportedDepth(int bitsPerPixel, int bytesPerPixel);
 
-// The modes the game is told about: the display's own, plus one made-up
-// 1024x768 mode at the desktop's depth and rate when the display lists no
-// 1024x768 mode at all but its desktop is at least that big (a single-mode X
-// server, for one). Opening that mode shows the picture scaled onto the
-// desktop instead of switching modes.
+// The modes the game is told about: the display's own, plus a 1024x768 mode
+// at the desktop's depth and rate when the desktop is at least that big and
+// the display lists no 1024x768 mode at that depth (a single-mode X server,
+// or a Wayland output). Full screen shows the picture scaled onto the
+// desktop, so such a desktop offers the game's mode.
 std::vector<DisplayMode> GameModes(const std::vector<DisplayMode>& offered,
                                    const DisplayMode& desktop);
 
@@ -42,5 +42,23 @@ struct Viewport {
 // The largest area with the picture's aspect ratio, centred in the drawable;
 // the rest is left as black bars.
 Viewport FitViewport(int drawableWidth, int drawableHeight, int pictureWidth, int pictureHeight);
+
+// Where the picture lands in a drawable: the largest scale that fits, except
+// that a whole-number scale within about a tenth of it is taken instead, so
+// pixels stay sharp at the cost of a slightly wider border. Centred.
+Viewport PictureViewport(int drawableWidth, int drawableHeight, int pictureWidth,
+                         int pictureHeight);
+// Whether the viewport shows the picture at a whole-number scale (1:1
+// included), where nearest sampling keeps it sharp; other scales are smoothed.
+bool WholeNumberScale(const Viewport& viewport, int pictureWidth, int pictureHeight);
+
+struct Size {
+    int width = 0;
+    int height = 0;
+};
+// A window's first size on a desktop whose usable area is given: the largest
+// whole multiple of the picture that fits, or on a smaller desktop the
+// largest size of the picture's aspect.
+Size FirstWindowSize(int usableWidth, int usableHeight, int pictureWidth, int pictureHeight);
 
 }  // namespace sdl

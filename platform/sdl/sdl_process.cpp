@@ -49,6 +49,9 @@ void InstallProcessHooks() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     std::signal(SIGTERM, OnCloseSignal);
     std::signal(SIGINT, OnCloseSignal);
+    // A closed terminal or a session's end: also a request to quit, so an
+    // exclusive full screen gives the desktop its mode back.
+    std::signal(SIGHUP, OnCloseSignal);
     // No atexit(SDL_Quit): the regular ways out shut SDL down themselves,
     // and the one exit that comes from elsewhere, Xlib's on a lost X server,
     // would hang in SDL_Quit on the dead connection.
@@ -104,6 +107,7 @@ bool CloseWasRequested() {
 void RestoreDefaultSignals() {
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGHUP, SIG_DFL);
 }
 
 void StopSdl() {

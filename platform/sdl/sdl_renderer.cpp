@@ -47,7 +47,8 @@ void Renderer::SetViewport(const Viewport& viewport, int drawableWidth, int draw
                viewport.height);
     letterboxed_ = viewport.x != 0 || viewport.y != 0 || viewport.width != drawableWidth ||
                    viewport.height != drawableHeight;
-    scaled_ = viewport.width != pictureWidth_ || viewport.height != pictureHeight_;
+    // At a whole-number scale nearest sampling keeps the pixels sharp.
+    scaled_ = !WholeNumberScale(viewport, pictureWidth_, pictureHeight_);
 }
 
 void Renderer::Clear() {

@@ -4,7 +4,8 @@
 // frame of a few hundred sprites costs a handful of draw calls.
 //
 // Smoothed pictures are sampled linearly only where that can show: drawn
-// between pixels, or onto a scaled picture. Drawn 1:1 at whole pixels, every
+// between pixels, or onto a picture scaled by other than a whole number.
+// Drawn 1:1 at whole pixels, every
 // pixel centre falls on a texel centre, where linear sampling weighs that one
 // texel alone; nearest sampling gives the same pixels for far less work in a
 // software rasterizer. Because such a sprite looks the same either way, it
@@ -74,7 +75,7 @@ private:
     int pictureWidth_ = 0;
     int pictureHeight_ = 0;
     bool letterboxed_ = false;
-    bool scaled_ = false;  // the picture is not shown 1:1
+    bool scaled_ = false;  // the picture is shown at a scale that is not a whole number
     std::vector<Vertex> vertices_;
     Texture* batchTexture_ = nullptr;
     int batchBlend_ = 0;

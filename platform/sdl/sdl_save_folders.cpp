@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_save_folders.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -45,6 +46,31 @@ std::string UserFolder(bool make) {
         base += ".local/share/";
     }
     return base + GAME_FOLDER + "/";
+}
+
+std::string ConfigFolder(bool make) {
+    const char* configHome = Variable("XDG_CONFIG_HOME");
+    const char* home = Variable("HOME");
+    if (configHome == nullptr && home == nullptr) {
+        return "";
+    }
+    std::string base = configHome != nullptr ? configHome : home;
+    if (base.back() != '/') {
+        base += '/';
+    }
+    if (configHome == nullptr) {
+        base += ".config/";
+    }
+    std::string folder = base + GAME_FOLDER + "/";
+    if (make) {
+        // Each level in turn; one that exists already is fine, and a level
+        // that cannot be made makes the save fail where it opens the file.
+        for (size_t slash = folder.find('/', 1); slash != std::string::npos;
+             slash = folder.find('/', slash + 1)) {
+            ::mkdir(folder.substr(0, slash).c_str(), 0700);
+        }
+    }
+    return folder;
 }
 
 }  // namespace sdl

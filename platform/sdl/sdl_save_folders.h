@@ -15,4 +15,9 @@ bool WorkingFolderWritable();
 // disk, and a game that only reads leaves no empty folder behind.
 std::string UserFolder(bool make);
 
+// The player's config folder for the game, ending in '/', or empty when
+// there is none: $XDG_CONFIG_HOME/quorvex/, or ~/.config/quorvex/ without
+// it. Made, with its parents, only when 'make' is set.
+std::string ConfigFolder(bool make);
+
 }  // namespace sdl

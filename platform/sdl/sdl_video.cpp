@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_video.h"
 
+#include <cstring>
+
 namespace sdl {
 namespace {
 
@@ -50,24 +52,39 @@ void Video::SetTitle(const std::string& title) {
     }
 }
 
-bool Video::Open(int width, int height, int depth, int rate, std::string& error) {
+bool Video::Open(int width, int height, int depth, int rate, DisplayStyle style, Size windowSize,
+                 std::string& error) {
     pictureWidth_ = width;
     pictureHeight_ = height;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
-    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    // High-DPI drawing: on a scaled output the drawable has the device's
+    // pixels, and the picture is scaled onto them by the game itself.
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
+    const int centred = SDL_WINDOWPOS_CENTERED_DISPLAY(0);
+    bool switched = false;
+    windowed_ = depth == 0 || style == DisplayStyle::WINDOW;
     if (depth == 0) {
-        int centred = SDL_WINDOWPOS_CENTERED_DISPLAY(0);
         window_ = SDL_CreateWindow(title_.c_str(), centred, centred, width, height, flags);
+    } else if (style == DisplayStyle::WINDOW) {
+        Size size = SizeOnDesktop(windowSize);
+        window_ = SDL_CreateWindow(title_.c_str(), centred, centred, size.width, size.height,
+                                   flags | SDL_WINDOW_RESIZABLE);
     } else {
         SDL_Rect bounds{0, 0, width, height};
         SDL_GetDisplayBounds(0, &bounds);
-        if (!SwitchMode(bounds, width, height, depth, rate, flags)) {
-            // No mode of the picture's size, or the display refused it: the
-            // desktop keeps its mode and the picture is scaled onto it. The
-            // window is made at the desktop's size so that it covers the
+        // Wayland lets no program change the mode; SDL would only pretend
+        // to, scaling behind the game's back.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        bool canSwitch = driver == nullptr || std::strcmp(driver, "wayland") != 0;
+        if (style == DisplayStyle::EXCLUSIVE && canSwitch) {
+            switched = SwitchMode(bounds, width, height, depth, rate, flags);
+        }
+        if (!switched) {
+            // The desktop keeps its mode and the picture is scaled onto it.
+            // The window is made at the desktop's size so that it covers the
             // screen even where no window manager enlarges it.
             window_ = SDL_CreateWindow(title_.c_str(), bounds.x, bounds.y, bounds.w, bounds.h,
                                        flags | SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -93,10 +110,67 @@ bool Video::Open(int width, int height, int depth, int rate, std::string& error)
     displayHz_ = SDL_GetWindowDisplayMode(window_, &shown) == 0 && shown.refresh_rate > 0
                      ? shown.refresh_rate
                      : 60;
-    pacer_.SetRate(rate);
+    // Without a mode switch the display keeps the desktop's refresh.
+    pacer_.SetRate(switched ? rate : displayHz_);
+    StartWatchingAfresh();
+    return true;
+}
+
+Size Video::SizeOnDesktop(Size wanted) const {
+    SDL_Rect usable{0, 0, pictureWidth_, pictureHeight_};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        SDL_GetDisplayBounds(0, &usable);
+    }
+    if (wanted.width > 0 && wanted.height > 0 && wanted.width <= usable.w &&
+        wanted.height <= usable.h) {
+        return wanted;
+    }
+    return FirstWindowSize(usable.w, usable.h, pictureWidth_, pictureHeight_);
+}
+
+void Video::ShowInWindow(Size windowSize) {
+    if (window_ == nullptr) {
+        return;
+    }
+    // Leaving an exclusive full screen gives the desktop its mode back first,
+    // so the size is measured on the desktop.
+    SDL_SetWindowFullscreen(window_, 0);
+    windowed_ = true;
+    Size size = SizeOnDesktop(windowSize);
+    SDL_SetWindowResizable(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, size.width, size.height);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(0),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(0));
+    pacer_.SetRate(displayHz_);
+    StartWatchingAfresh();
+}
+
+void Video::ShowFullScreen() {
+    if (window_ == nullptr) {
+        return;
+    }
+    // Placed over the whole desktop first: without a window manager nobody
+    // else would, and with one this is where it goes anyway.
+    SDL_Rect bounds{0, 0, pictureWidth_, pictureHeight_};
+    SDL_GetDisplayBounds(0, &bounds);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    windowed_ = false;
+    StartWatchingAfresh();
+}
+
+Size Video::WindowSize() const {
+    Size size;
+    if (window_ != nullptr) {
+        SDL_GetWindowSize(window_, &size.width, &size.height);
+    }
+    return size;
+}
+
+void Video::StartWatchingAfresh() {
     watchStart_ = 0;
     watchedFrames_ = 0;
-    return true;
 }
 
 bool Video::SwitchMode(const SDL_Rect& bounds, int width, int height, int depth, int rate,
@@ -144,7 +218,7 @@ void Video::Layout(Viewport& viewport, int& drawableWidth, int& drawableHeight) 
     if (window_ != nullptr) {
         SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
     }
-    viewport = FitViewport(drawableWidth, drawableHeight, pictureWidth_, pictureHeight_);
+    viewport = PictureViewport(drawableWidth, drawableHeight, pictureWidth_, pictureHeight_);
 }
 
 void Video::Present(int sync) {

@@ -1,5 +1,6 @@
-// The SDL window with its OpenGL context: mode listing, the full-screen
-// mode switch with its fallback, and showing frames at the display's pace.
+// The SDL window with its OpenGL context: mode listing, full screen on the
+// desktop's own mode, the exclusive mode switch, the window and the switch
+// between them, and showing frames at the display's pace.
 #pragma once
 
 #include <SDL.h>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display_choice.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_frame_pacer.h"
 #include "platform/sdl/sdl_modes.h"
@@ -20,14 +22,25 @@ public:
     std::vector<DisplayMode> Modes();
 
     void SetTitle(const std::string& title);
-    // A depth of 0 opens a plain window; any other depth the whole screen,
-    // switching to the closest mode of that size, or else scaling the
-    // picture onto the desktop. False with SDL's reason when no window or
-    // context can be had.
-    bool Open(int width, int height, int depth, int rate, std::string& error);
+    // A depth of 0 opens a plain window of the picture's size. Any other
+    // depth opens the style asked for: full screen on the desktop's mode
+    // with the picture scaled; exclusive, switched to the closest mode of
+    // the picture's size (full screen where none can be had, as on
+    // Wayland); or a resizable window of 'windowSize' (0 x 0: the first
+    // size). False with SDL's reason when no window or context can be had.
+    bool Open(int width, int height, int depth, int rate, DisplayStyle style, Size windowSize,
+              std::string& error);
     bool IsOpen() const { return window_ != nullptr; }
     // Destroying the window puts the desktop's own mode back.
     void Close();
+
+    // Full screen (either kind) to a window of 'windowSize', or a window to
+    // full screen on the desktop's mode.
+    void ShowInWindow(Size windowSize);
+    void ShowFullScreen();
+    bool Windowed() const { return windowed_; }
+    // The window's size in the desktop's units.
+    Size WindowSize() const;
 
     // Where the picture lies in the drawable, and the drawable's size.
     void Layout(Viewport& viewport, int& drawableWidth, int& drawableHeight) const;
@@ -41,6 +54,10 @@ private:
     // request; false, with no window left, when there is none or it fails.
     bool SwitchMode(const SDL_Rect& bounds, int width, int height, int depth, int rate,
                     Uint32 flags);
+    // The remembered size when it fits the desktop's usable area, else the
+    // first size.
+    Size SizeOnDesktop(Size wanted) const;
+    void StartWatchingAfresh();
     void SetSwapInterval(int interval);
     void WatchVsync(Uint64 now);
 
@@ -49,6 +66,7 @@ private:
     SDL_GLContext context_ = nullptr;
     int pictureWidth_ = kGameWidth;
     int pictureHeight_ = kGameHeight;
+    bool windowed_ = false;
     bool vsync_ = false;  // the swap waits for the display's refresh
     int interval_ = 0;    // swap interval in force
     int displayHz_ = 60;  // the refresh the window is shown at, for checking vsync

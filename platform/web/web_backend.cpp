@@ -174,6 +174,9 @@ public:
     // folder kept in IndexedDB.
     bool ProgramFolderWritable() override { return false; }
     std::string UserFolder(bool /*make*/) override { return web::SAVE_FOLDER; }
+    // Full screen in a browser is the page's, asked for by a key each visit:
+    // there is no display choice to remember.
+    std::string ConfigFolder(bool /*make*/) override { return ""; }
 
     [[noreturn]] void Fatal(const std::string& message) override {
         std::fprintf(stderr, "Quorvex: %s\n", message.c_str());

@@ -110,41 +110,6 @@ seeded_row=(
 )
 typed_row=("text 478 448 left yellow >= 90 $typed_name")
 
-# The play screen's status line: "SCORE", "HI-SCORE", the two numbers and
-# "WAVE 1".
-status_line=(
-    "text 128 0 centre white >= 90 SCORE"
-    "text 896 0 centre white >= 90 HI-SCORE"
-    "count changed 0 16 256 32 >= 300"
-    "count changed 768 16 256 32 >= 300"
-    "text 0 752 left white >= 90 WAVE 1"
-)
-# A game going on: no title screen, and neither "PAUSED" nor "GAME OVER",
-# which are centred on the middle of the screen over the aliens marching
-# there.
-game_running_screen=(
-    "${status_line[@]}"
-    "count magenta 200 524 624 76 < 50"
-    "text 512 376 centre white < 50 PAUSED"
-    "text 512 376 centre yellow < 50 GAME OVER"
-)
-# A new game: the ship in the middle of its row and, with three lives, two
-# spare-life icons and no third.
-new_game_screen=(
-    "${game_running_screen[@]}"
-    "count changed 480 704 64 32 >= 300"
-    "count changed 960 752 32 16 >= 100"
-    "count changed 992 752 32 16 >= 100"
-    "count changed 928 752 32 16 < 60"
-)
-# The ship pushed against the right edge, and gone from the middle.
-ship_at_right_screen=(
-    "${game_running_screen[@]}"
-    "count changed 960 704 64 32 >= 300"
-    "count changed 480 704 64 32 < 100"
-)
-paused_screen=("text 512 376 centre white >= 90 PAUSED" "${status_line[@]}")
-game_over_screen=("text 512 376 centre yellow >= 90 GAME OVER" "${status_line[@]}")
 
 # ---- Reading the sound --------------------------------------------------------
 
@@ -243,6 +208,9 @@ log "the play screen shows"
 
 # The wave marches in from the left, so for the first seconds of a game no
 # bomb can reach the ship at the right edge.
+# Held until the ship is seen there: on a busy machine a frame can take
+# longer than the 13 ticks a pass runs, and the game then lags behind real
+# time, so a hold of fixed length may end before the ship got there.
 step="moving the ship to the right"
 # Held until the screen shows the ship there: a busy machine slows the game.
 xdotool keydown Right

@@ -68,16 +68,46 @@ fail() {
     exit 1
 }
 
-# Starts the X server and points DISPLAY at it.
+# start_session_xvfb [SIZE]: starts the X server (1024x768 unless SIZE is
+# given) and points DISPLAY at it.
 start_session_xvfb() {
     step="starting Xvfb"
-    start_xvfb "$scratch"
+    start_xvfb "$scratch" "${1:-}"
     log "Xvfb runs on $DISPLAY"
+}
+
+# start_session_xorg CONFIG: starts Xorg with the dummy video driver and
+# CONFIG, and points DISPLAY at it. Xorg takes a configuration file of the
+# caller's choice only from root, so anyone else skips the test.
+start_session_xorg() {
+    step="starting Xorg with the dummy driver"
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "SKIPPED: Xorg with a configuration of its own needs root"
+        exit 77
+    fi
+    command -v Xorg >/dev/null 2>&1 || fail "Xorg is not installed (scripts/install-deps.sh installs it)"
+    # The server stops with the test as Xvfb would.
+    Xorg -noreset -nolisten tcp -displayfd 3 -config "$1" -logfile "$scratch/xorg.log" \
+        3>"$scratch/display" >"$scratch/xorg.out" 2>&1 &
+    xvfb_pid=$!
+    wait_for_display_number Xorg "$scratch/display" "$scratch/xorg.log"
+    log "Xorg runs on $DISPLAY"
 }
 
 # ---- Reading the screen -------------------------------------------------------
 
 shot_number=0
+
+# Where the game's picture lies on a larger screen, as WxH+X+Y; the shots
+# are then cut to it and scaled to 1024x768, so the checks read the picture.
+shot_view=""
+
+# capture_screen FILE: writes the whole screen to FILE as an XWD picture,
+# or in screen_format; a test on another display server replaces it.
+screen_format=xwd
+capture_screen() {
+    timeout 30 xwd -root -silent -display "$DISPLAY" >"$1"
+}
 
 # Takes a screenshot into $scratch and sets last_shot to its path. Light
 # compression keeps the polling quick.
@@ -85,10 +115,13 @@ take_shot() {
     shot_number=$((shot_number + 1))
     local path
     path="$scratch/shot-$(printf %04d "$shot_number").png"
-    if ! timeout 30 xwd -root -silent -display "$DISPLAY" >"$scratch/screen.xwd" \
-        2>>"$scratch/capture.log" ||
-        ! timeout 30 convert "xwd:$scratch/screen.xwd" -quality 10 "png24:$path" \
-            2>>"$scratch/capture.log"; then
+    local view=()
+    if [ -n "$shot_view" ]; then
+        view=(-crop "$shot_view" +repage -resize '1024x768!')
+    fi
+    if ! capture_screen "$scratch/screen.$screen_format" 2>>"$scratch/capture.log" ||
+        ! timeout 30 convert "$screen_format:$scratch/screen.$screen_format" "${view[@]}" \
+            -quality 10 "png24:$path" 2>>"$scratch/capture.log"; then
         return 1
     fi
     last_shot=$path
@@ -113,6 +146,19 @@ game_ended() {
     fail "the game ended unexpectedly with status $status"
 }
 
+# Sets game_window to the game's window once it is there. A window that
+# goes while xdotool looks at it makes xdotool fail, so it looks again.
+find_game_window() {
+    game_window=""
+    for _ in $(seq 300); do
+        game_window=$(xdotool search --name '^Quorvex$' 2>/dev/null | head -n 1) || true
+        [ -n "$game_window" ] && return 0
+        game_running || game_ended
+        sleep 0.1
+    done
+    fail "the game's window did not appear within 30 s"
+}
+
 # wait_for SECONDS CHECK...: takes screenshots until one passes the checks.
 # Fails when the time runs out or the game ends.
 wait_for() {
@@ -131,19 +177,37 @@ wait_for() {
     done
 }
 
-# Quits from the title screen with Escape; the game must end with status 0.
-quit_from_title() {
-    step="quitting with Escape"
-    xdotool key --delay 100 Escape
-    deadline=$(($(date +%s) + 30))
+# wait_for_scaled SECONDS CHECK...: wait_for on a picture that was scaled
+# on the screen and back for the checks: the glyphs' edges blur, so a text
+# needs 70 % of its pixels rather than 90 %.
+wait_for_scaled() {
+    local limit=$1 check
+    shift
+    local relaxed=()
+    for check in "$@"; do
+        relaxed+=("${check/>= 90 />= 70 }")
+    done
+    wait_for "$limit" "${relaxed[@]}"
+}
+
+# wait_for_exit SECONDS: the game must end within SECONDS with status 0.
+wait_for_exit() {
+    local deadline=$(($(date +%s) + $1))
     while game_running; do
-        [ "$(date +%s)" -lt "$deadline" ] || fail "the game did not end within 30 s"
-        sleep 0.1
+        [ "$(date +%s)" -lt "$deadline" ] || fail "the game did not end within $1 s"
+        sleep 0.05
     done
     game_status=0
     wait "$game_pid" || game_status=$?
     game_pid=""
     [ "$game_status" -eq 0 ] || fail "the game ended with status $game_status"
+}
+
+# Quits from the title screen with Escape; the game must end with status 0.
+quit_from_title() {
+    step="quitting with Escape"
+    xdotool key --delay 100 Escape
+    wait_for_exit 30
     log "the game ended with status 0"
 }
 
@@ -173,3 +237,38 @@ title_screen=(
     "text 512 554 centre magenta >= 90 PRESS SPACE TO FIRE AND START GAME"
     "text 512 584 centre magenta >= 90 PRESS M TO TOGGLE MUSIC"
 )
+# The play screen's status line: "SCORE", "HI-SCORE", the two numbers and
+# "WAVE 1".
+status_line=(
+    "text 128 0 centre white >= 90 SCORE"
+    "text 896 0 centre white >= 90 HI-SCORE"
+    "count changed 0 16 256 32 >= 300"
+    "count changed 768 16 256 32 >= 300"
+    "text 0 752 left white >= 90 WAVE 1"
+)
+# A game going on: no title screen, and neither "PAUSED" nor "GAME OVER",
+# which are centred on the middle of the screen over the aliens marching
+# there.
+game_running_screen=(
+    "${status_line[@]}"
+    "count magenta 200 524 624 76 < 50"
+    "text 512 376 centre white < 50 PAUSED"
+    "text 512 376 centre yellow < 50 GAME OVER"
+)
+# A new game: the ship in the middle of its row and, with three lives, two
+# spare-life icons and no third.
+new_game_screen=(
+    "${game_running_screen[@]}"
+    "count changed 480 704 64 32 >= 300"
+    "count changed 960 752 32 16 >= 100"
+    "count changed 992 752 32 16 >= 100"
+    "count changed 928 752 32 16 < 60"
+)
+# The ship pushed against the right edge, and gone from the middle.
+ship_at_right_screen=(
+    "${game_running_screen[@]}"
+    "count changed 960 704 64 32 >= 300"
+    "count changed 480 704 64 32 < 100"
+)
+paused_screen=("text 512 376 centre white >= 90 PAUSED" "${status_line[@]}")
+game_over_screen=("text 512 376 centre yellow >= 90 GAME OVER" "${status_line[@]}")

@@ -54,7 +54,7 @@ for file in "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainf
 done
 
 # The menu entry: valid, in the games menu, starting the installed game
-# with its icon.
+# with its icon, and offering to play in a window.
 desktop="$usr/share/applications/$app_id.desktop"
 if [ -f "$desktop" ]; then
     said=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate failed"
@@ -62,6 +62,8 @@ if [ -f "$desktop" ]; then
     grep -qx 'Categories=Game;ArcadeGame;' "$desktop" || fail "the menu entry is not in Game;ArcadeGame;"
     grep -qx 'Exec=quorvex' "$desktop" || fail "the menu entry does not start quorvex"
     grep -qx "Icon=$app_id" "$desktop" || fail "the menu entry's icon is not $app_id"
+    grep -qx 'Actions=PlayInAWindow;' "$desktop" || fail "the menu entry offers no window"
+    grep -qx 'Exec=quorvex --window' "$desktop" || fail "\"Play in a Window\" does not start a window"
 fi
 
 # The metadata: valid without warnings, naming the same application.

@@ -85,7 +85,8 @@ protected:
         }
         std::string error;
         video_ = new sdl::Video();
-        if (!sdl::StartSdl(error) || !video_->Open(kWidth, kHeight, 0, 60, error)) {
+        if (!sdl::StartSdl(error) ||
+            !video_->Open(kWidth, kHeight, 0, 60, DisplayStyle::WINDOW, sdl::Size{}, error)) {
             ADD_FAILURE() << "no window: " << error;
             delete video_;
             video_ = nullptr;
@@ -277,6 +278,15 @@ TEST_F(RendererPixels, SmoothedPictureIsFilteredOnAScaledPicture) {
     renderer_->SetViewport(sdl::Viewport{0, 0, 512, 384}, kWidth, kHeight);
     renderer_->DrawSprite(picture, 0, 100, 100, Blend(BLEND_SOLID));
     EXPECT_EQ(LastFilter(), GL_LINEAR);
+}
+
+// Twice the size: every texel covers 2x2 whole pixels, so nearest sampling
+// keeps the picture sharp.
+TEST_F(RendererPixels, SmoothedPictureStaysNearestAtAWholeNumberScale) {
+    Image picture = Noise(16, 16, IMAGE_DEFAULT_FLAGS);
+    renderer_->SetViewport(sdl::Viewport{0, 0, kWidth * 2, kHeight * 2}, kWidth, kHeight);
+    renderer_->DrawSprite(picture, 0, 100, 100, Blend(BLEND_SOLID));
+    EXPECT_EQ(LastFilter(), GL_NEAREST);
 }
 
 TEST_F(RendererPixels, SharpPictureStaysNearestEvenBetweenPixels) {

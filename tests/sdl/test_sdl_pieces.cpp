@@ -43,8 +43,15 @@ TEST(SdlModes, ADesktopWithout1024x768GetsOneMadeUp) {
     EXPECT_EQ(told.back().height, 768);
     EXPECT_EQ(told.back().depth, 32);
 
-    std::vector<DisplayMode> withIt = {{1024, 768, 16, 75}, {1920, 1080, 32, 60}};
+    std::vector<DisplayMode> withIt = {{1024, 768, 32, 75}, {1920, 1080, 32, 60}};
     EXPECT_EQ(sdl::GameModes(withIt, desktop).size(), 2u);
+    // A desktop of 32 bits offers the game's mode at 32 bits, whatever
+    // depths the display lists for 1024x768.
+    std::vector<DisplayMode> shallow = {{1024, 768, 16, 75}, {1920, 1080, 32, 60}};
+    told = sdl::GameModes(shallow, desktop);
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_EQ(told.back().depth, 32);
+    EXPECT_EQ(told.back().rate, 60);
     EXPECT_EQ(sdl::GameModes({{800, 600, 32, 60}}, DisplayMode{800, 600, 32, 60}).size(), 1u);
 }
 
@@ -69,6 +76,64 @@ TEST(SdlModes, LetterboxKeepsTheAspectCentred) {
     EXPECT_EQ(tall.width, 1280);
     EXPECT_EQ(tall.height, 960);
     EXPECT_EQ(tall.y, 32);
+}
+
+TEST(SdlModes, PictureTakesAWholeScaleWithinATenthOfTheBestFit) {
+    struct Case {
+        int drawableWidth, drawableHeight;
+        sdl::Viewport expected;
+        bool wholeScale;
+    };
+    const Case cases[] = {
+        {1024, 768, {0, 0, 1024, 768}, true},
+        // A handheld: 1.04 fits, 1 is within a tenth.
+        {1280, 800, {128, 16, 1024, 768}, true},
+        // 1.41 fits; 1 is too far below, so the picture is smoothed.
+        {1920, 1080, {240, 0, 1440, 1080}, false},
+        {1920, 1200, {160, 0, 1600, 1200}, false},
+        {2048, 1536, {0, 0, 2048, 1536}, true},
+        // 2.08 fits: 2 it is.
+        {2200, 1600, {76, 32, 2048, 1536}, true},
+        // A 2x output of 1920x1080: 2.81 fits, 2 is too far below.
+        {3840, 2160, {480, 0, 2880, 2160}, false},
+        {3072, 2304, {0, 0, 3072, 2304}, true},
+        // Smaller than the picture: scaled down and smoothed.
+        {800, 600, {0, 0, 800, 600}, false},
+        {640, 600, {0, 60, 640, 480}, false},
+        {0, 768, {0, 0, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        sdl::Viewport v = sdl::PictureViewport(c.drawableWidth, c.drawableHeight, 1024, 768);
+        EXPECT_EQ(v.x, c.expected.x) << c.drawableWidth << "x" << c.drawableHeight;
+        EXPECT_EQ(v.y, c.expected.y) << c.drawableWidth << "x" << c.drawableHeight;
+        EXPECT_EQ(v.width, c.expected.width) << c.drawableWidth << "x" << c.drawableHeight;
+        EXPECT_EQ(v.height, c.expected.height) << c.drawableWidth << "x" << c.drawableHeight;
+        EXPECT_EQ(sdl::WholeNumberScale(v, 1024, 768), c.wholeScale)
+            << c.drawableWidth << "x" << c.drawableHeight;
+    }
+}
+
+TEST(SdlModes, TheFirstWindowIsTheLargestWholeMultipleThatFits) {
+    struct Case {
+        int usableWidth, usableHeight, width, height;
+    };
+    const Case cases[] = {
+        {1920, 1050, 1024, 768},
+        {1920, 1080, 1024, 768},
+        {2560, 1400, 1024, 768},
+        {2560, 1600, 2048, 1536},
+        {3840, 2100, 2048, 1536},
+        {1024, 768, 1024, 768},
+        // Smaller desktops: the largest 4:3 that fits.
+        {1366, 740, 986, 740},
+        {800, 600, 800, 600},
+        {1000, 1000, 1000, 750},
+    };
+    for (const Case& c : cases) {
+        sdl::Size size = sdl::FirstWindowSize(c.usableWidth, c.usableHeight, 1024, 768);
+        EXPECT_EQ(size.width, c.width) << c.usableWidth << "x" << c.usableHeight;
+        EXPECT_EQ(size.height, c.height) << c.usableWidth << "x" << c.usableHeight;
+    }
 }
 
 TEST(SdlFramePacer, KeepsAnExactAverageRate) {

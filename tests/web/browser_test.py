@@ -104,12 +104,20 @@ UNPLUG_PAD = "window.testPads = [null, null, null, null], true"
 PAD_BUTTON = ("(b => { const button = window.testPad.buttons[b]; button.pressed = %s; "
               "button.value = button.pressed ? 1 : 0; "
               "window.testPad.timestamp = performance.now(); return true; })(%d)")
-PAD_A, PAD_B, PAD_UP = 0, 1, 12
+PAD_STICK = ("(y => { window.testPad.axes[1] = y; "
+             "window.testPad.timestamp = performance.now(); return true; })(%s)")
+PAD_A, PAD_B, PAD_UP, PAD_DOWN = 0, 1, 12, 13
+# The left stick pushed up, as the list of presses names it.
+STICK_UP = "stick up"
 
 
-def press_pad_button(browser, button):
-    for down in ("true", "false"):
-        browser.evaluate(PAD_BUTTON % (down, button))
+def press_pad(browser, button):
+    """Presses a button, or pushes the stick up, and lets it go."""
+    for down in (True, False):
+        if button == STICK_UP:
+            browser.evaluate(PAD_STICK % ("-0.9" if down else "0"))
+        else:
+            browser.evaluate(PAD_BUTTON % ("true" if down else "false", button))
         time.sleep(0.2)
 
 
@@ -307,10 +315,11 @@ def enter_name(browser, docs, shots):
     check(share < 0.05, f"after the game the table asks for a name ({share:.2%} differ)")
     for key in (("w", "KeyW", 87), ("e", "KeyE", 69)):
         browser.key(*key)
-    # The candidate starts at A: D-pad Up makes it B, A adds it, B takes it
-    # away and A adds it again; Return ends the entry.
-    for button in (PAD_UP, PAD_A, PAD_B, PAD_A):
-        press_pad_button(browser, button)
+    # The candidate starts at A: the stick pushed up makes it B, A adds it,
+    # B takes it away, D-pad Up and Down step to C and back, and A adds B
+    # again; Return ends the entry.
+    for button in (STICK_UP, PAD_A, PAD_B, PAD_UP, PAD_DOWN, PAD_A):
+        press_pad(browser, button)
     browser.key("Enter", "Enter", 13)
     time.sleep(0.5)
 

@@ -89,14 +89,16 @@ new Promise((resolve) => {
 """
 
 # A gamepad in the standard layout, as the page's Gamepad API shows it:
-# Chromium's list of four places, the pad in the first.
+# Chromium's list of four places, the pad in the first. The page's looks at
+# the pads are counted, so a test knows when the game has seen a change.
 PLUG_PAD = """
 (() => {
   const buttons = Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}));
   window.testPad = {id: 'Test pad', index: 0, connected: true, mapping: 'standard',
                     timestamp: performance.now(), axes: [0, 0, 0, 0], buttons: buttons};
   window.testPads = [window.testPad, null, null, null];
-  navigator.getGamepads = () => window.testPads;
+  window.padLooks = 0;
+  navigator.getGamepads = () => { window.padLooks += 1; return window.testPads; };
   return true;
 })()
 """
@@ -112,13 +114,16 @@ STICK_UP = "stick up"
 
 
 def press_pad(browser, button):
-    """Presses a button, or pushes the stick up, and lets it go."""
+    """Presses a button, or pushes the stick up, and lets it go, each once
+    the game has looked at the pad: a busy machine may run the game slowly."""
     for down in (True, False):
+        looks = browser.evaluate("window.padLooks")
         if button == STICK_UP:
             browser.evaluate(PAD_STICK % ("-0.9" if down else "0"))
         else:
             browser.evaluate(PAD_BUTTON % ("true" if down else "false", button))
-        time.sleep(0.2)
+        if not wait_for(browser, f"window.padLooks > {looks + 1}", 10):
+            raise Failure("the game stopped looking at the gamepad")
 
 
 class Failure(Exception):
@@ -354,8 +359,9 @@ def reload_changed_table(browser, first_title, docs, shots):
     enter_name(browser, docs, shots)
     browser.key(*ESCAPE)
     check(wait_for(browser, ENDED), "Escape ends the reloaded game")
-    check(browser.evaluate(READ_TABLE) == NAMED_TABLE,
-          "the changed table, with the name typed in its last row, is saved back")
+    saved = browser.evaluate(READ_TABLE)
+    check(saved == NAMED_TABLE, "the changed table, with the name typed in its last row, is saved"
+          " back" + ("" if saved == NAMED_TABLE else f", not {saved!r}"))
 
 
 def without_webgl(url, scratch, shots):

@@ -18,9 +18,11 @@ namespace {
 
 const char* const CANVAS = "#canvas";
 constexpr int KEY_F11 = 122;
-// A gamepad's left stick holds the arrow keys as these inputs.
+// A gamepad's left stick holds keys as these inputs, after the buttons'.
 constexpr int STICK_LEFT = 1000;
 constexpr int STICK_RIGHT = 1001;
+constexpr int STICK_UP = 1002;
+constexpr int STICK_DOWN = 1003;
 
 // clang-format off
 // Waits for the browser's next frame, or a little while in a hidden tab,
@@ -160,6 +162,10 @@ public:
         return focused;
     }
 
+    // The page always hears typed characters; they reach the game only
+    // while it asks for them.
+    void TextInput(bool on) override { textInput_ = on; }
+
     uint32_t Millis() override {
         return static_cast<uint32_t>(static_cast<uint64_t>(clockBase_ + emscripten_get_now()));
     }
@@ -204,7 +210,9 @@ private:
 
     struct Pad {
         int buttons[64] = {};
-        int stick = 0;
+        // Where the left stick leans on each axis: -1, 0 or 1.
+        int stickX = 0;
+        int stickY = 0;
     };
 
     static EM_BOOL KeyDown(int, const EmscriptenKeyboardEvent* event, void* self) {
@@ -259,12 +267,13 @@ private:
         if (!repeat) {
             holds_.Press(code, sdl::KeyHolder{sdl::KEYBOARD_DEVICE, code});
         }
-        // Return and Backspace type no text of their own.
+        // Return and Backspace type no text of their own, and count as typed
+        // whether or not text input is on, as on the desktop.
         if (code == KEY_RETURN && !repeat) {
             keyboard::Typed(KEY_RETURN);
         } else if (code == KEY_BACKSPACE) {
             keyboard::Typed(KEY_BACKSPACE);
-        } else if (!event.ctrlKey && !event.metaKey && std::strlen(event.key) == 1 &&
+        } else if (textInput_ && !event.ctrlKey && !event.metaKey && std::strlen(event.key) == 1 &&
                    web::IsTypedCharacter(static_cast<unsigned char>(event.key[0]))) {
             keyboard::Typed(static_cast<unsigned char>(event.key[0]));
         }
@@ -275,7 +284,8 @@ private:
         // Keys let go while the page had no focus never report their release.
         holds_.ReleaseAll();
         for (auto& entry : pads_) {
-            entry.second.stick = 0;
+            entry.second.stickX = 0;
+            entry.second.stickY = 0;
         }
         focused_ = false;
         focusLost_ = true;
@@ -286,52 +296,79 @@ private:
             return;
         }
         int count = emscripten_get_num_gamepads();
+        // A browser may shorten its list of pads when the last goes away.
+        while (!pads_.empty() && pads_.rbegin()->first >= count) {
+            Forget(pads_.rbegin()->first);
+        }
         for (int index = 0; index < count; ++index) {
             EmscriptenGamepadEvent state;
             bool present =
                 emscripten_get_gamepad_status(index, &state) == EMSCRIPTEN_RESULT_SUCCESS &&
                 state.connected && std::strcmp(state.mapping, "standard") == 0;
             if (!present) {
-                if (pads_.erase(index) != 0) {
-                    holds_.ReleaseDevice(index);
-                }
+                Forget(index);
                 continue;
             }
             Pad& pad = pads_[index];
             for (int button = 0; button < state.numButtons && button < 64; ++button) {
                 int down = state.digitalButton[button] ? 1 : 0;
-                int key = web::GamepadButtonKey(button);
-                if (down == pad.buttons[button] || key == 0) {
-                    pad.buttons[button] = down;
+                if (down == pad.buttons[button]) {
                     continue;
                 }
                 pad.buttons[button] = down;
-                if (down != 0) {
-                    holds_.Press(key, sdl::KeyHolder{index, button});
-                } else {
-                    holds_.Release(key, sdl::KeyHolder{index, button});
+                // A button holds its key and its name-entry code, if any.
+                for (int key : {web::GamepadButtonKey(button), web::GamepadButtonPadKey(button)}) {
+                    if (key == 0) {
+                        continue;
+                    }
+                    if (down != 0) {
+                        holds_.Press(key, sdl::KeyHolder{index, button});
+                    } else {
+                        holds_.Release(key, sdl::KeyHolder{index, button});
+                    }
                 }
             }
+            // The standard layout's left stick: axis 0 across, axis 1 down.
             if (state.numAxes > 0) {
-                Stick(index, pad, web::StickDirection(state.axis[0]));
+                Stick(index, pad.stickX, web::StickDirection(state.axis[0]), true);
+            }
+            if (state.numAxes > 1) {
+                Stick(index, pad.stickY, web::StickDirection(state.axis[1]), false);
             }
         }
     }
 
-    // The stick leaning one way holds that way's arrow key, as the D-pad does.
-    void Stick(int index, Pad& pad, int direction) {
-        if (direction == pad.stick) {
+    // A pad that goes away pauses play, as on the desktop; one that
+    // arrives changes nothing.
+    void Forget(int index) {
+        if (pads_.erase(index) != 0) {
+            holds_.ReleaseDevice(index);
+            keyboard::ControllerRemoved();
+        }
+    }
+
+    // The stick leaning one way holds a key as a D-pad button does:
+    // sideways the arrow key, up or down (negative is up) D-pad Up's or
+    // Down's name-entry code, so each push steps the candidate once.
+    void Stick(int index, int& before, int direction, bool across) {
+        if (direction == before) {
             return;
         }
-        if (pad.stick != 0) {
-            holds_.Release(pad.stick < 0 ? KEY_LEFT : KEY_RIGHT,
-                           sdl::KeyHolder{index, pad.stick < 0 ? STICK_LEFT : STICK_RIGHT});
+        auto key = [across](int way) {
+            return across ? web::StickAcrossKey(way) : web::StickUpDownPadKey(way);
+        };
+        auto holder = [index, across](int way) {
+            int input =
+                across ? (way < 0 ? STICK_LEFT : STICK_RIGHT) : (way < 0 ? STICK_UP : STICK_DOWN);
+            return sdl::KeyHolder{index, input};
+        };
+        if (before != 0) {
+            holds_.Release(key(before), holder(before));
         }
         if (direction != 0) {
-            holds_.Press(direction < 0 ? KEY_LEFT : KEY_RIGHT,
-                         sdl::KeyHolder{index, direction < 0 ? STICK_LEFT : STICK_RIGHT});
+            holds_.Press(key(direction), holder(direction));
         }
-        pad.stick = direction;
+        before = direction;
     }
 
     web::Renderer renderer_;
@@ -343,6 +380,8 @@ private:
     bool focused_ = true;
     bool visible_ = true;
     bool focusLost_ = false;
+    // Off until the game asks, as on the desktop.
+    bool textInput_ = false;
     double lastPoll_ = -1.0;
 };
 

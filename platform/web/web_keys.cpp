@@ -1,12 +1,17 @@
 #include "platform/web/web_keys.h"
 
+#include "platform/platform.h"
+
 namespace web {
 namespace {
 
 // The standard gamepad layout's buttons.
 constexpr int BUTTON_BOTTOM = 0;
+constexpr int BUTTON_RIGHT = 1;
 constexpr int BUTTON_BACK = 8;
 constexpr int BUTTON_START = 9;
+constexpr int BUTTON_DPAD_UP = 12;
+constexpr int BUTTON_DPAD_DOWN = 13;
 constexpr int BUTTON_DPAD_LEFT = 14;
 constexpr int BUTTON_DPAD_RIGHT = 15;
 
@@ -61,11 +66,36 @@ int GamepadButtonKey(int button) {
     }
 }
 
+int GamepadButtonPadKey(int button) {
+    switch (button) {
+        case BUTTON_DPAD_UP:
+            return KEY_PAD_UP;
+        case BUTTON_DPAD_DOWN:
+            return KEY_PAD_DOWN;
+        case BUTTON_BOTTOM:
+            return KEY_PAD_A;
+        case BUTTON_RIGHT:
+            return KEY_PAD_B;
+        case BUTTON_START:
+            return KEY_PAD_START;
+        default:
+            return 0;
+    }
+}
+
 int StickDirection(double value) {
     if (value < -STICK_DEAD_ZONE) {
         return -1;
     }
     return value > STICK_DEAD_ZONE ? 1 : 0;
+}
+
+int StickAcrossKey(int direction) {
+    return GamepadButtonKey(direction < 0 ? BUTTON_DPAD_LEFT : BUTTON_DPAD_RIGHT);
+}
+
+int StickUpDownPadKey(int direction) {
+    return GamepadButtonPadKey(direction < 0 ? BUTTON_DPAD_UP : BUTTON_DPAD_DOWN);
 }
 
 bool IsTypedCharacter(int character) {

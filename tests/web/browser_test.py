@@ -4,11 +4,12 @@
 Serves the build folder on 127.0.0.1, loads the page, and drives it through
 the DevTools protocol: the loading screen and the introduction, the title
 screen beside the desktop's, the music, a game with its status line, pause
-by P and by the page losing the focus, the end of the game, and the table
-saved into IndexedDB on quitting; then, after the page's "Play again", a
-table changed in IndexedDB is the one shown, the picture keeps its aspect in
-a wider window, and a name typed for a new best is saved back with it. Last, a browser without WebGL is told why
-the game cannot start.
+by P, by the page losing the focus and by a gamepad unplugged, the end of
+the game, and the table saved into IndexedDB on quitting; then, after the
+page's "Play again", a table changed in IndexedDB is the one shown, the
+picture keeps its aspect in a wider window, and a name typed for a new best,
+partly on the keyboard and partly with a gamepad's buttons, is saved back
+with it. Last, a browser without WebGL is told why the game cannot start.
 
 Usage: browser_test.py WEB_BUILD_FOLDER SOURCE_FOLDER SCREENSHOT_FOLDER
 """
@@ -86,6 +87,43 @@ new Promise((resolve) => {
   setTimeout(() => { Module._QuorvexMixAudio = mix; resolve([frames, peak]); }, 1000);
 })
 """
+
+# A gamepad in the standard layout, as the page's Gamepad API shows it:
+# Chromium's list of four places, the pad in the first. The page's looks at
+# the pads are counted, so a test knows when the game has seen a change.
+PLUG_PAD = """
+(() => {
+  const buttons = Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}));
+  window.testPad = {id: 'Test pad', index: 0, connected: true, mapping: 'standard',
+                    timestamp: performance.now(), axes: [0, 0, 0, 0], buttons: buttons};
+  window.testPads = [window.testPad, null, null, null];
+  window.padLooks = 0;
+  navigator.getGamepads = () => { window.padLooks += 1; return window.testPads; };
+  return true;
+})()
+"""
+UNPLUG_PAD = "window.testPads = [null, null, null, null], true"
+PAD_BUTTON = ("(b => { const button = window.testPad.buttons[b]; button.pressed = %s; "
+              "button.value = button.pressed ? 1 : 0; "
+              "window.testPad.timestamp = performance.now(); return true; })(%d)")
+PAD_STICK = ("(y => { window.testPad.axes[1] = y; "
+             "window.testPad.timestamp = performance.now(); return true; })(%s)")
+PAD_A, PAD_B, PAD_UP, PAD_DOWN = 0, 1, 12, 13
+# The left stick pushed up, as the list of presses names it.
+STICK_UP = "stick up"
+
+
+def press_pad(browser, button):
+    """Presses a button, or pushes the stick up, and lets it go, each once
+    the game has looked at the pad: a busy machine may run the game slowly."""
+    for down in (True, False):
+        looks = browser.evaluate("window.padLooks")
+        if button == STICK_UP:
+            browser.evaluate(PAD_STICK % ("-0.9" if down else "0"))
+        else:
+            browser.evaluate(PAD_BUTTON % ("true" if down else "false", button))
+        if not wait_for(browser, f"window.padLooks > {looks + 1}", 10):
+            raise Failure("the game stopped looking at the gamepad")
 
 
 class Failure(Exception):
@@ -208,32 +246,43 @@ def play(browser, url, docs, shots):
     share = differing_share(playing, reference, "100x20+0+748", fuzz="25%")
     check(share < 0.05, f"the wave number shows ({share:.2%} differ)")
 
-    browser.key(*PAUSE)
-    time.sleep(0.5)
-    paused = shot("paused")
-    time.sleep(1.0)
-    still = shot("paused-later")
-    share = differing_share(paused, still, fuzz="1%")
-    check(share == 0, "P pauses: nothing moves, not even the stars")
-    share = differing_share(paused, os.path.join(docs, "paused.png"), "88x14+468+376", "25%")
-    check(share < 0.25, f"the word PAUSED shows ({share:.2%} differ)")
-    browser.key(*PAUSE)
-    time.sleep(0.5)
-    share = differing_share(shot("resumed"), still, fuzz="1%")
-    check(share > 0, "P again resumes the game")
+    def pauses(cause, name, what):
+        """After the cause nothing moves, not even the stars, and the word
+        PAUSED shows. Returns the still picture."""
+        cause()
+        time.sleep(0.5)
+        still = shot(name)
+        time.sleep(1.0)
+        share = differing_share(still, shot(name + "-later"), fuzz="1%")
+        check(share == 0, f"{what} pauses the game: nothing moves, not even the stars")
+        share = differing_share(still, os.path.join(docs, "paused.png"), "88x14+468+376", "25%")
+        check(share < 0.25, f"the word PAUSED shows ({share:.2%} differ)")
+        return still
+
+    def resumes(still, name, what):
+        browser.key(*PAUSE)
+        time.sleep(0.5)
+        share = differing_share(shot(name), still, fuzz="1%")
+        check(share > 0, what)
+
+    still = pauses(lambda: browser.key(*PAUSE), "paused", "P")
+    resumes(still, "resumed", "P again resumes the game")
 
     # The page losing the focus pauses the game, as a window's does.
-    browser.evaluate("window.dispatchEvent(new FocusEvent('blur')), true")
-    time.sleep(0.5)
-    blurred = shot("blurred")
-    time.sleep(1.0)
-    share = differing_share(blurred, shot("blurred-later"), fuzz="1%")
-    check(share == 0, "a page without the focus pauses the game")
+    still = pauses(lambda: browser.evaluate("window.dispatchEvent(new FocusEvent('blur')), true"),
+                   "blurred", "a page without the focus")
     browser.evaluate("window.dispatchEvent(new FocusEvent('focus')), true")
-    browser.key(*PAUSE)
+    resumes(still, "refocused", "back in focus, P resumes the game")
+
+    # A gamepad plugged in changes nothing; unplugged, it pauses the game.
+    browser.evaluate(PLUG_PAD)
     time.sleep(0.5)
-    share = differing_share(shot("refocused"), blurred, fuzz="1%")
-    check(share > 0, "back in focus, P resumes the game")
+    plugged = shot("pad-plugged")
+    time.sleep(0.5)
+    share = differing_share(plugged, shot("pad-plugged-later"), fuzz="1%")
+    check(share > 0, "a gamepad plugged in leaves the game running")
+    still = pauses(lambda: browser.evaluate(UNPLUG_PAD), "pad-unplugged", "the gamepad unplugged")
+    resumes(still, "pad-resumed", "P resumes the game paused by the gamepad")
 
     browser.key(*ESCAPE)
     time.sleep(1.0)
@@ -254,7 +303,8 @@ def play(browser, url, docs, shots):
 
 def enter_name(browser, docs, shots):
     """A game scored nothing, a new best in the changed table: the player
-    types a name."""
+    types a name, partly on the keyboard, partly with a gamepad."""
+    browser.evaluate(PLUG_PAD)
     browser.key(*SPACE)
     time.sleep(1.0)
     browser.screenshot(os.path.join(shots, "name-game.png"))
@@ -268,8 +318,14 @@ def enter_name(browser, docs, shots):
             break
         time.sleep(0.5)
     check(share < 0.05, f"after the game the table asks for a name ({share:.2%} differ)")
-    for key in (("w", "KeyW", 87), ("e", "KeyE", 69), ("b", "KeyB", 66), ("Enter", "Enter", 13)):
+    for key in (("w", "KeyW", 87), ("e", "KeyE", 69)):
         browser.key(*key)
+    # The candidate starts at A: the stick pushed up makes it B, A adds it,
+    # B takes it away, D-pad Up and Down step to C and back, and A adds B
+    # again; Return ends the entry.
+    for button in (STICK_UP, PAD_A, PAD_B, PAD_UP, PAD_DOWN, PAD_A):
+        press_pad(browser, button)
+    browser.key("Enter", "Enter", 13)
     time.sleep(0.5)
 
 
@@ -303,8 +359,9 @@ def reload_changed_table(browser, first_title, docs, shots):
     enter_name(browser, docs, shots)
     browser.key(*ESCAPE)
     check(wait_for(browser, ENDED), "Escape ends the reloaded game")
-    check(browser.evaluate(READ_TABLE) == NAMED_TABLE,
-          "the changed table, with the name typed in its last row, is saved back")
+    saved = browser.evaluate(READ_TABLE)
+    check(saved == NAMED_TABLE, "the changed table, with the name typed in its last row, is saved"
+          " back" + ("" if saved == NAMED_TABLE else f", not {saved!r}"))
 
 
 def without_webgl(url, scratch, shots):

@@ -66,6 +66,7 @@ TEST(WebKeys, BrowserKeysGiveTheDesktopsCodes) {
 }
 
 TEST(WebKeys, GamepadButtonsAndStickAsTheDesktopsController) {
+    // Each button holds the desktop's key and its name-entry code alike.
     struct ButtonCase {
         const char* name;
         int standardButton;
@@ -74,9 +75,12 @@ TEST(WebKeys, GamepadButtonsAndStickAsTheDesktopsController) {
     const ButtonCase cases[] = {
         {"bottom face button", 0, SDL_CONTROLLER_BUTTON_A},
         {"right face button", 1, SDL_CONTROLLER_BUTTON_B},
+        {"left face button", 2, SDL_CONTROLLER_BUTTON_X},
+        {"top face button", 3, SDL_CONTROLLER_BUTTON_Y},
         {"Back", 8, SDL_CONTROLLER_BUTTON_BACK},
         {"Start", 9, SDL_CONTROLLER_BUTTON_START},
         {"D-pad up", 12, SDL_CONTROLLER_BUTTON_DPAD_UP},
+        {"D-pad down", 13, SDL_CONTROLLER_BUTTON_DPAD_DOWN},
         {"D-pad left", 14, SDL_CONTROLLER_BUTTON_DPAD_LEFT},
         {"D-pad right", 15, SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
     };
@@ -84,9 +88,34 @@ TEST(WebKeys, GamepadButtonsAndStickAsTheDesktopsController) {
         EXPECT_EQ(web::GamepadButtonKey(c.standardButton),
                   sdl::ControllerButtonKey(c.desktopButton))
             << c.name;
+        EXPECT_EQ(web::GamepadButtonPadKey(c.standardButton),
+                  sdl::ControllerButtonPadKey(c.desktopButton))
+            << c.name;
     }
     for (int value : {-32768, -10001, -10000, 0, 10000, 10001, 32767}) {
         EXPECT_EQ(web::StickDirection(value / 32767.0), sdl::StickDirection(value)) << value;
+    }
+    // The stick leaning one way holds what that way's D-pad button holds:
+    // sideways its key, up or down its name-entry code.
+    struct StickCase {
+        const char* name;
+        int (*webKey)(int direction);
+        int direction;
+        int (*desktopKey)(int button);
+        int desktopButton;
+    };
+    const StickCase stickCases[] = {
+        {"left", web::StickAcrossKey, -1, sdl::ControllerButtonKey,
+         SDL_CONTROLLER_BUTTON_DPAD_LEFT},
+        {"right", web::StickAcrossKey, 1, sdl::ControllerButtonKey,
+         SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+        {"up", web::StickUpDownPadKey, -1, sdl::ControllerButtonPadKey,
+         SDL_CONTROLLER_BUTTON_DPAD_UP},
+        {"down", web::StickUpDownPadKey, 1, sdl::ControllerButtonPadKey,
+         SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+    };
+    for (const StickCase& c : stickCases) {
+        EXPECT_EQ(c.webKey(c.direction), c.desktopKey(c.desktopButton)) << c.name;
     }
 }
 

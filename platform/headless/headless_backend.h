@@ -134,7 +134,16 @@ public:
 
 private:
     struct ScriptedEvent {
-        enum Kind { PRESS, RELEASE, TYPE, FOCUS_LOST, FOCUS_GAINED, CLOSE, TOGGLE_DISPLAY, UNPLUG } kind;
+        enum Kind {
+            PRESS,
+            RELEASE,
+            TYPE,
+            FOCUS_LOST,
+            FOCUS_GAINED,
+            CLOSE,
+            TOGGLE_DISPLAY,
+            UNPLUG
+        } kind;
         int value;
     };
     std::multimap<uint64_t, ScriptedEvent> script_;  // by virtual microsecond

@@ -12,12 +12,6 @@
 # (Xorg takes a configuration of the caller's own only from root).
 set -euo pipefail
 
-if [ $# -ne 2 ]; then
-    echo "usage: $0 GAME SCREEN_PROBE" >&2
-    exit 2
-fi
-game_source=$(realpath "$1")
-probe=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 test_name=display_modes
 # shellcheck source=x_session.sh

@@ -18,12 +18,6 @@
 # Exits 77 when Xvfb or xdotool is not installed.
 set -euo pipefail
 
-if [ $# -ne 2 ]; then
-    echo "usage: $0 GAME SCREEN_PROBE" >&2
-    exit 2
-fi
-game_source=$(realpath "$1")
-probe=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 test_name=real_window
 # shellcheck source=x_session.sh

@@ -13,12 +13,6 @@
 # Exits 77 when Xvfb, xdotool, PulseAudio or parec is not installed.
 set -euo pipefail
 
-if [ $# -ne 2 ]; then
-    echo "usage: $0 GAME SCREEN_PROBE" >&2
-    exit 2
-fi
-game=$(realpath "$1")
-probe=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 test_name=sound_server
 for program in pulseaudio parec pactl setpriv; do
@@ -51,7 +45,7 @@ chmod 755 "$scratch"
 home="$scratch/home"
 runtime="$scratch/runtime"
 mkdir -p "$home" "$runtime" "$scratch/game"
-cp "$game" "$scratch/game/quorvex"
+cp "$game_source" "$scratch/game/quorvex"
 cat >"$scratch/client.conf" <<'EOF'
 autospawn = no
 EOF

@@ -19,12 +19,6 @@
 # Exits 77 when Xvfb or xdotool (needed by the shared helpers) is missing.
 set -euo pipefail
 
-if [ $# -ne 2 ]; then
-    echo "usage: $0 GAME SCREEN_PROBE" >&2
-    exit 2
-fi
-game_source=$(realpath "$1")
-probe=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 test_name=wayland
 # shellcheck source=x_session.sh

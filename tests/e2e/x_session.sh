@@ -2,10 +2,18 @@
 # Shared by the tests that run the real game in a virtual X server: the
 # tools they need, a scratch folder that is removed when the test passes,
 # the X server, screenshots read by the screen probe, and waiting for a
-# screen. Sourced after setting test_name (the name in messages) and probe
-# (the quorvex_screen_probe program); the test sets game_pid when it starts
+# screen. Sourced after setting test_name (the name in messages), it takes
+# the test's own two arguments, the game and the quorvex_screen_probe
+# program, as game_source and probe; the test sets game_pid when it starts
 # the game, step as it goes, and passed=1 at its end.
 # Exits 77 when Xvfb or xdotool is not installed.
+
+if [ $# -ne 2 ]; then
+    echo "usage: $0 GAME SCREEN_PROBE" >&2
+    exit 2
+fi
+game_source=$(realpath "$1")
+probe=$(realpath "$2")
 
 x_session_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=../../scripts/xvfb.sh

@@ -1,23 +1,11 @@
 #include "platform/sdl/sdl_renderer.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "platform/builtin_font.h"
 #include "platform/builtin_font_image.h"
 
 namespace sdl {
-namespace {
-
-int BlendOf(const DrawState& state) {
-    return state.blend == BLEND_SOLID || state.blend == BLEND_ALPHA ? state.blend : BLEND_MASK;
-}
-
-float ToUnit(int value) {
-    return static_cast<float>(std::clamp(value, 0, 255)) / 255.0f;
-}
-
-}  // namespace
 
 void Renderer::Start(int pictureWidth, int pictureHeight) {
     pictureWidth_ = pictureWidth;
@@ -71,20 +59,11 @@ void Renderer::DrawSprite(Image& image, int frame, float left, float top, const 
         return;
     }
     Texture& texture = TextureFor(image);
-    int blend = BlendOf(state);
-    float r = ToUnit(state.r), g = ToUnit(state.g), b = ToUnit(state.b);
-    // The solid mode copies the picture opaque, whatever the alpha.
-    float a = blend == BLEND_SOLID ? 1.0f : std::clamp(state.alpha, 0.0f, 1.0f);
-    bool tinted = r != 1.0f || g != 1.0f || b != 1.0f || a != 1.0f;
-    Batch(texture, blend, NeedsSmoothing(image, left, top), tinted);
-
-    TexRect t = CellRect(texture.layout, frame);
-    float right = left + static_cast<float>(image.width);
-    float bottom = top + static_cast<float>(image.height);
-    vertices_.push_back({left, top, t.u0, t.v0, r, g, b, a});
-    vertices_.push_back({right, top, t.u1, t.v0, r, g, b, a});
-    vertices_.push_back({right, bottom, t.u1, t.v1, r, g, b, a});
-    vertices_.push_back({left, bottom, t.u0, t.v1, r, g, b, a});
+    int blend = SpriteBlend(state);
+    SpriteTint tint = TintOf(state, blend);
+    Batch(texture, blend, NeedsSmoothing(image, left, top), !tint.Plain());
+    AppendSpriteQuad(vertices_, CellRect(texture.layout, frame), left, top,
+                     static_cast<float>(image.width), static_cast<float>(image.height), tint);
 }
 
 void Renderer::DrawText(const std::string& text, int x, int y, const DrawState& state) {
@@ -110,10 +89,10 @@ void Renderer::Flush() {
     }
     ApplyBlend(batchBlend_);
     ApplyTint(batchTinted_);
-    const Vertex* v = vertices_.data();
-    glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &v->x);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &v->u);
-    glColorPointer(4, GL_FLOAT, sizeof(Vertex), &v->r);
+    const SpriteVertex* v = vertices_.data();
+    glVertexPointer(2, GL_FLOAT, sizeof(SpriteVertex), &v->x);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(SpriteVertex), &v->u);
+    glColorPointer(4, GL_FLOAT, sizeof(SpriteVertex), &v->r);
     glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(vertices_.size()));
     ++drawCallsMade;
     vertices_.clear();

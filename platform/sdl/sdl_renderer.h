@@ -27,6 +27,7 @@
 #include "platform/backend.h"
 #include "platform/image.h"
 #include "platform/sdl/sdl_atlas.h"
+#include "platform/sdl/sdl_sprite_quad.h"
 #include "platform/sdl/sdl_modes.h"
 
 namespace sdl {
@@ -59,10 +60,6 @@ private:
         AtlasLayout layout;
         GLint filter = 0;  // the sampling set on it; 0 before its upload
     };
-    struct Vertex {
-        float x, y, u, v, r, g, b, a;
-    };
-
     Texture& TextureFor(Image& image);
     void Upload(Image& image, Texture& texture);
     bool NeedsSmoothing(const Image& image, float left, float top) const;
@@ -76,7 +73,7 @@ private:
     int pictureHeight_ = 0;
     bool letterboxed_ = false;
     bool scaled_ = false;  // the picture is shown at a scale that is not a whole number
-    std::vector<Vertex> vertices_;
+    std::vector<SpriteVertex> vertices_;
     Texture* batchTexture_ = nullptr;
     int batchBlend_ = 0;
     GLint batchFilter_ = 0;

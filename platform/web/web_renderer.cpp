@@ -1,6 +1,5 @@
 #include "platform/web/web_renderer.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "platform/builtin_font.h"
@@ -47,14 +46,6 @@ void main() {
     gl_FragColor = pixel;
 }
 )";
-
-int BlendOf(const DrawState& state) {
-    return state.blend == BLEND_SOLID || state.blend == BLEND_ALPHA ? state.blend : BLEND_MASK;
-}
-
-float ToUnit(int value) {
-    return static_cast<float>(std::clamp(value, 0, 255)) / 255.0f;
-}
 
 GLuint Compile(GLenum kind, const char* source, std::string& error) {
     GLuint shader = glCreateShader(kind);
@@ -128,15 +119,15 @@ bool Renderer::Start(int pictureWidth, int pictureHeight, std::string& error) {
                  GL_STATIC_DRAW);
     glGenBuffers(1, &vertexBuffer_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    const auto stride = static_cast<GLsizei>(sizeof(sdl::SpriteVertex));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(Vertex, u)));
+                          reinterpret_cast<void*>(offsetof(sdl::SpriteVertex, u)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(Vertex, r)));
+                          reinterpret_cast<void*>(offsetof(sdl::SpriteVertex, r)));
 
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
     glDisable(GL_DEPTH_TEST);
@@ -164,22 +155,14 @@ void Renderer::DrawSprite(Image& image, int frame, float left, float top, const 
         return;
     }
     Texture& texture = TextureFor(image);
-    int blend = BlendOf(state);
-    float r = ToUnit(state.r), g = ToUnit(state.g), b = ToUnit(state.b);
-    // The solid mode copies the picture opaque, whatever the alpha.
-    float a = blend == BLEND_SOLID ? 1.0f : std::clamp(state.alpha, 0.0f, 1.0f);
+    int blend = sdl::SpriteBlend(state);
     // Drawn 1:1 at whole pixels, each pixel centre meets a texel centre, where
     // linear sampling gives that texel alone: nearest does the same.
     bool wholePixels = left == std::floor(left) && top == std::floor(top);
     Batch(texture, blend, (image.flags & IMAGE_FILTERED) != 0 && !wholePixels);
-
-    sdl::TexRect t = sdl::CellRect(texture.layout, frame);
-    float right = left + static_cast<float>(image.width);
-    float bottom = top + static_cast<float>(image.height);
-    vertices_.push_back({left, top, t.u0, t.v0, r, g, b, a});
-    vertices_.push_back({right, top, t.u1, t.v0, r, g, b, a});
-    vertices_.push_back({right, bottom, t.u1, t.v1, r, g, b, a});
-    vertices_.push_back({left, bottom, t.u0, t.v1, r, g, b, a});
+    sdl::AppendSpriteQuad(vertices_, sdl::CellRect(texture.layout, frame), left, top,
+                          static_cast<float>(image.width), static_cast<float>(image.height),
+                          sdl::TintOf(state, blend));
 }
 
 void Renderer::DrawText(const std::string& text, int x, int y, const DrawState& state) {
@@ -204,7 +187,8 @@ void Renderer::Flush() {
         batchTexture_->filter = batchFilter_;
     }
     ApplyBlend(batchBlend_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(vertices_.size() * sizeof(sdl::SpriteVertex)),
                  vertices_.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT,
                    nullptr);

@@ -18,6 +18,7 @@
 #include "platform/backend.h"
 #include "platform/image.h"
 #include "platform/sdl/sdl_atlas.h"
+#include "platform/sdl/sdl_sprite_quad.h"
 
 namespace web {
 
@@ -41,10 +42,6 @@ private:
         sdl::AtlasLayout layout;
         GLint filter = 0;  // the sampling set on it; 0 before its upload
     };
-    struct Vertex {
-        float x, y, u, v, r, g, b, a;
-    };
-
     Texture& TextureFor(Image& image);
     void Upload(Image& image, Texture& texture);
     void Batch(Texture& texture, int blend, bool smooth);
@@ -56,7 +53,7 @@ private:
     GLint alphaTestAt_ = -1;
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;
-    std::vector<Vertex> vertices_;
+    std::vector<sdl::SpriteVertex> vertices_;
     Texture* batchTexture_ = nullptr;
     int batchBlend_ = 0;
     GLint batchFilter_ = 0;

@@ -161,10 +161,10 @@ TEST_F(Keyboard, TypedCharactersQueueUpTo256) {
 }
 
 TEST_F(Keyboard, LosingFocusReleasesHeldKeys) {
-    backend.Press(KEY_LALT);
-    EXPECT_TRUE(KeyDown(KEY_LALT));
+    backend.Press(KEY_P);
+    EXPECT_TRUE(KeyDown(KEY_P));
     keyboard::ReleaseAll();
-    EXPECT_FALSE(KeyDown(KEY_LALT));
+    EXPECT_FALSE(KeyDown(KEY_P));
 }
 
 TEST(EmbeddedFiles, OpenByIncbinName) {

@@ -79,6 +79,7 @@ public:
 
     void PumpEvents() override {
         if (sdl::SdlStarted()) {
+            keyboard::Now(SDL_GetTicks());
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
                 Handle(event);
@@ -236,6 +237,7 @@ private:
             case SDL_KEYDOWN: {
                 if (SwitchesDisplay(event.key)) {
                     if (event.key.repeat == 0) {
+                        keyboard::AltChordTaken();
                         SwitchDisplay();
                     }
                     break;

@@ -143,6 +143,7 @@ public:
     // yields; gamepads must be asked. The game pumps before every key query,
     // many times a tick, so the browser is asked at most once a millisecond.
     void PumpEvents() override {
+        keyboard::Now(Millis());
         double now = emscripten_get_now();
         if (now - lastPoll_ < 1.0) {
             return;
@@ -252,10 +253,12 @@ private:
     bool Pressed(const EmscriptenKeyboardEvent& event) {
         // Browsers let sound start only from the player's own doing.
         audio_.Resume();
+        keyboard::Now(Millis());
         int code =
             web::GameKeyCode(static_cast<int>(event.keyCode), static_cast<int>(event.location));
         if (code == KEY_F11 || (code == KEY_RETURN && event.altKey)) {
             if (!event.repeat) {
+                keyboard::AltChordTaken();
                 ToggleFullScreenPage();
             }
             return true;

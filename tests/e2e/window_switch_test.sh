@@ -5,7 +5,7 @@
 # 1024x768 in the middle; F11 during the introduction makes it full screen
 # with the picture scaled and letterboxed; Alt+Enter makes it a window
 # again; a switch in the middle of a game neither pauses it nor lets go of
-# a held key; a resized window letterboxes the picture; the choice and the
+# a held key, nor does Alt+Enter pressed with the left Alt, the pause key; a resized window letterboxes the picture; the choice and the
 # window's size are kept for the next start, in the config folder, while
 # --fullscreen applies to its run only.
 #
@@ -143,6 +143,24 @@ wait_for_window 1024 768 448 156
 wait_for 30 "${ship_at_right_screen[@]}"
 xdotool keyup Right
 log "the ship moved on to the right edge through both switches, unpaused"
+
+# Left Alt is also the pause key: pressed as a person presses Alt+Enter,
+# Alt first and Return a moment later, it must switch without pausing.
+step="switching with the left Alt held a moment before Return"
+xdotool windowfocus --sync "$game_window"
+xdotool keydown Alt_L
+sleep 0.15
+xdotool key Return
+xdotool keyup Alt_L
+wait_for_window 1920 1080 0 0
+settings_say "display = fullscreen"
+shot_view=1440x1080+240+0
+wait_for_scaled 30 "${game_running_screen[@]}"
+xdotool key F11
+wait_for_window 1024 768 448 156
+shot_view=1024x768+448+156
+wait_for 30 "${game_running_screen[@]}"
+log "Alt+Enter with the left Alt switched to full screen and back, and play went on unpaused"
 
 step="ending the game"
 press Escape

@@ -116,4 +116,17 @@ Size FirstWindowSize(int usableWidth, int usableHeight, int pictureWidth, int pi
     return Size{fit.width, fit.height};
 }
 
+Size WindowSizeOnDesktop(Size remembered, int usableWidth, int usableHeight, int pictureWidth,
+                         int pictureHeight) {
+    if (remembered.width <= 0 || remembered.height <= 0) {
+        return FirstWindowSize(usableWidth, usableHeight, pictureWidth, pictureHeight);
+    }
+    Size size{std::max(remembered.width, kSmallestWindow.width),
+              std::max(remembered.height, kSmallestWindow.height)};
+    if (size.width > usableWidth || size.height > usableHeight) {
+        return FirstWindowSize(usableWidth, usableHeight, pictureWidth, pictureHeight);
+    }
+    return size;
+}
+
 }  // namespace sdl

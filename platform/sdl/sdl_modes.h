@@ -61,4 +61,12 @@ struct Size {
 // largest size of the picture's aspect.
 Size FirstWindowSize(int usableWidth, int usableHeight, int pictureWidth, int pictureHeight);
 
+// No window is smaller than this, so the picture can always be made out.
+constexpr Size kSmallestWindow{320, 240};
+// The size a window opens at: the remembered size raised to the smallest
+// window where it is below it, or the first size when none is remembered
+// (0 x 0) or when it would not fit the desktop's usable area.
+Size WindowSizeOnDesktop(Size remembered, int usableWidth, int usableHeight, int pictureWidth,
+                         int pictureHeight);
+
 }  // namespace sdl

@@ -94,6 +94,9 @@ bool Video::Open(int width, int height, int depth, int rate, DisplayStyle style,
         error = SDL_GetError();
         return false;
     }
+    // Neither a damaged settings file nor the player's mouse makes the
+    // window too small to play in.
+    SDL_SetWindowMinimumSize(window_, kSmallestWindow.width, kSmallestWindow.height);
     SDL_ShowWindow(window_);
 
     context_ = SDL_GL_CreateContext(window_);
@@ -121,11 +124,7 @@ Size Video::SizeOnDesktop(Size wanted) const {
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
         SDL_GetDisplayBounds(0, &usable);
     }
-    if (wanted.width > 0 && wanted.height > 0 && wanted.width <= usable.w &&
-        wanted.height <= usable.h) {
-        return wanted;
-    }
-    return FirstWindowSize(usable.w, usable.h, pictureWidth_, pictureHeight_);
+    return WindowSizeOnDesktop(wanted, usable.w, usable.h, pictureWidth_, pictureHeight_);
 }
 
 void Video::ShowInWindow(Size windowSize) {

@@ -7,7 +7,8 @@
 # again; a switch in the middle of a game neither pauses it nor lets go of
 # a held key, nor does Alt+Enter pressed with the left Alt, the pause key; a resized window letterboxes the picture; the choice and the
 # window's size are kept for the next start, in the config folder, while
-# --fullscreen applies to its run only.
+# --fullscreen applies to its run only; a remembered size below 320x240
+# opens at that size, the window's minimum.
 #
 #   window_switch_test.sh GAME SCREEN_PROBE
 #
@@ -148,10 +149,9 @@ log "the ship moved on to the right edge through both switches, unpaused"
 # Alt first and Return a moment later, it must switch without pausing.
 step="switching with the left Alt held a moment before Return"
 xdotool windowfocus --sync "$game_window"
-xdotool keydown Alt_L
-sleep 0.15
-xdotool key Return
-xdotool keyup Alt_L
+# One xdotool run keeps its own pace: a busy machine cannot stretch the
+# 0.15 s between Alt and Return by starting a program.
+xdotool keydown Alt_L sleep 0.15 key Return keyup Alt_L
 wait_for_window 1920 1080 0 0
 settings_say "display = fullscreen"
 shot_view=1440x1080+240+0
@@ -197,6 +197,18 @@ wait_for_scaled 60 "${title_like[@]}"
 quit_from_title
 cmp -s "$settings" "$scratch/settings.before" || fail "--fullscreen changed the settings file"
 log "--fullscreen opened full screen and left the remembered window alone"
+
+# A hand-edited or damaged settings file cannot make the window tiny: the
+# window opens at the smallest size and tells the window manager so.
+step="starting with a remembered window of 1x1"
+printf 'display = window\r\nwindow = 1x1\r\n' >"$settings"
+start_game
+wait_for_window 320 240 800 420
+xprop -id "$game_window" WM_NORMAL_HINTS | grep -q "program specified minimum size: 320 by 240" ||
+    fail "the window sets no minimum of 320x240: $(xprop -id "$game_window" WM_NORMAL_HINTS)"
+kill -TERM "$game_pid"
+wait_for_exit 30
+log "a remembered 1x1 opened a window of 320x240, its minimum"
 
 passed=1
 log "passed"

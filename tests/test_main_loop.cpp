@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/keyboard.h"
+#include "platform/input/keyboard.h"
 #include "playfield/alien.h"
 #include "playfield/bullet.h"
 #include "playfield/ship.h"

@@ -3,14 +3,19 @@
 // disk, so an interrupted save never leaves a damaged file behind and two
 // saves at once leave one whole file. The file is saved the way its owner
 // set it up: through a symbolic link, with its permission bits and owner,
-// and not at all when it may not be written.
+// and not at all when it may not be written. The temporary file's name
+// carries its writer's process id, so a later save can remove one whose
+// writer was killed half-way.
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "platform/platform.h"
@@ -23,6 +28,10 @@ constexpr size_t LINE_LIMIT = size_t{1} << 20;
 // As many links as the system itself follows before it gives up.
 constexpr int MOST_LINKS = 40;
 constexpr mode_t NEW_FILE_MODE = 0666;  // less the umask, as any new file
+const char* const SAVING = ".saving-";
+// Earlier versions named the temporary file without the writer's process
+// id; one of those this old can no longer be a save under way.
+constexpr time_t UNNAMED_SAVE_GONE_AFTER = 10 * 60;
 
 // The folder part of a path, ending in '/', or empty for a bare name.
 std::string FolderOf(const std::string& path) {
@@ -64,6 +73,44 @@ bool OpensForWriting(const std::string& path) {
     }
     ::close(descriptor);
     return true;
+}
+
+// Whether the writer of a temporary file, named after its target and
+// SAVING, is gone: "<process id>-XXXXXX" names one that no longer runs.
+bool WriterGone(const std::string& rest, const struct stat& info) {
+    size_t dash = rest.find('-');
+    if (dash == std::string::npos) {
+        return std::time(nullptr) - info.st_mtime > UNNAMED_SAVE_GONE_AFTER;
+    }
+    if (dash == 0 || dash > 9 || rest.find_first_not_of("0123456789") != dash) {
+        return false;
+    }
+    pid_t writer = static_cast<pid_t>(std::stol(rest.substr(0, dash)));
+    return writer > 0 && ::kill(writer, 0) != 0 && errno == ESRCH;
+}
+
+// Removes the temporary files of earlier saves of 'target' that can no
+// longer finish; only plain files of this user's, and never a live save's.
+void RemoveAbandonedSaves(const std::string& target) {
+    std::string folder = FolderOf(target);
+    std::string prefix = target.substr(folder.size()) + SAVING;
+    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (listing == nullptr) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        std::string name = entry->d_name;
+        struct stat info {};
+        if (name.compare(0, prefix.size(), prefix) != 0 ||
+            ::fstatat(::dirfd(listing), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+            continue;
+        }
+        if (WriterGone(name.substr(prefix.size()), info)) {
+            ::unlinkat(::dirfd(listing), name.c_str(), 0);
+        }
+    }
+    ::closedir(listing);
 }
 
 mode_t NewFileMode() {
@@ -146,7 +193,8 @@ Stream* WriteFile(const std::string& path) {
     if (replacing && (!S_ISREG(old.st_mode) || !OpensForWriting(target))) {
         return nullptr;
     }
-    std::string pattern = target + ".saving-XXXXXX";
+    RemoveAbandonedSaves(target);
+    std::string pattern = target + SAVING + std::to_string(::getpid()) + "-XXXXXX";
     std::vector<char> temporary(pattern.begin(), pattern.end());
     temporary.push_back('\0');
     int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);

@@ -39,13 +39,36 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
-// The path a save must replace: the end of a chain of symbolic links, which
-// need not exist yet. Empty when the links go round in a loop.
+// Whether a link may be followed, by the rule the kernel keeps with
+// protected_symlinks: in a sticky folder that anyone may write into (as
+// /tmp), only a link of this user's or of the folder's owner, so another
+// user cannot plant one that makes a save overwrite the player's files.
+// The game follows links itself, so the kernel's own rule never applies.
+bool LinkMayBeFollowed(const std::string& link, const struct stat& linkInfo) {
+    std::string folder = FolderOf(link);
+    struct stat folderInfo {};
+    if (::stat(folder.empty() ? "." : folder.c_str(), &folderInfo) != 0) {
+        return false;
+    }
+    bool shared = (folderInfo.st_mode & S_ISVTX) != 0 && (folderInfo.st_mode & S_IWOTH) != 0;
+    return !shared || linkInfo.st_uid == ::geteuid() || linkInfo.st_uid == folderInfo.st_uid;
+}
+
+// The path a file is read from or saved to: the end of a chain of symbolic
+// links, which need not exist yet. Empty when the links go round in a loop
+// or one of them may not be followed.
 std::string FollowLinks(std::string path) {
     for (int hop = 0; hop <= MOST_LINKS; ++hop) {
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
             return path;
+        }
+        if (!LinkMayBeFollowed(path, info)) {
+            std::fprintf(stderr,
+                         "Quorvex: not following %s: another user's link in a folder that "
+                         "anyone may write into\n",
+                         path.c_str());
+            return "";
         }
         std::vector<char> target(PATH_MAX + 1);
         ssize_t length = ::readlink(path.c_str(), target.data(), PATH_MAX);
@@ -63,10 +86,11 @@ std::string FollowLinks(std::string path) {
 // all answer as they would for the save itself.
 bool OpensForWriting(const std::string& path) {
     // Not blocking, so a pipe swapped in meanwhile cannot hang the quit.
-    int descriptor = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int flags = O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC;
+    int descriptor = ::open(path.c_str(), flags | O_NONBLOCK);
     if (descriptor < 0 && errno == EWOULDBLOCK) {
         // Another program holds a lease on the file: wait until it lets go.
-        descriptor = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        descriptor = ::open(path.c_str(), flags);
     }
     if (descriptor < 0) {
         return false;
@@ -156,9 +180,14 @@ struct Stream {
 };
 
 Stream* ReadFile(const std::string& path) {
+    std::string target = FollowLinks(path);
+    if (target.empty()) {
+        return nullptr;
+    }
     // Opened without blocking, so a pipe of that name cannot hang the game;
-    // anything but a plain file (a folder, a device, a pipe) is not read.
-    int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // anything but a plain file (a folder, a device, a pipe) is not read,
+    // nor a link put in place since the links were followed.
+    int descriptor = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0) {
         return nullptr;
     }

@@ -106,7 +106,7 @@ public:
 
     void StartAudio(Mixer& mixer) override { audio_.Start(mixer); }
 
-    bool ProgramFolderWritable() override { return sdl::WorkingFolderWritable(); }
+    bool ProgramFolderWritable() override { return sdl::FilesBesideProgram(); }
     std::string UserFolder(bool make) override { return sdl::UserFolder(make); }
     std::string ConfigFolder(bool make) override { return sdl::ConfigFolder(make); }
 

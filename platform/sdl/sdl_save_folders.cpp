@@ -21,8 +21,8 @@ const char* Variable(const char* name) {
 
 }  // namespace
 
-bool WorkingFolderWritable() {
-    return ::access(".", W_OK) == 0;
+bool FilesBesideProgram() {
+    return ::access(QUORVEX_INSTALLED_MARKER, F_OK) != 0 && ::access(".", W_OK) == 0;
 }
 
 std::string UserFolder(bool make) {

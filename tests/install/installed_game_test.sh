@@ -4,6 +4,9 @@
 # otherwise in a tree made read-only. The player skips the introduction and
 # quits from the title screen with Escape; the high-score table must then be
 # in the player's own data folder, and nothing in the tree may have changed.
+# Run as root, the test then plays the installed game as root as well, whose
+# table must land in root's own data folder although root could write into
+# the tree.
 #
 #   installed_game_test.sh STAGE SCREEN_PROBE
 #
@@ -49,41 +52,53 @@ snapshot >"$scratch/tree-before"
 
 start_session_xvfb
 
-step="starting the installed game"
-(
-    cd /
-    exec "${as_player[@]}" env -i HOME="$home" PATH=/usr/bin:/bin DISPLAY="$DISPLAY" \
-        LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy "$root/usr/games/quorvex"
-) >"$scratch/game.log" 2>&1 &
-game_pid=$!
-log "the installed game runs as process $game_pid, user $player_uid"
+# play_installed UID HOME [AS...]: the installed game run by the user UID
+# with the home HOME (through the command AS, when given), from the loading
+# screen to a quit from the title screen; the default table must then be in
+# that user's data folder.
+play_installed() {
+    local uid=$1 home=$2
+    shift 2
+    step="starting the installed game as user $uid"
+    (
+        cd /
+        exec "$@" env -i HOME="$home" PATH=/usr/bin:/bin DISPLAY="$DISPLAY" \
+            LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy "$root/usr/games/quorvex"
+    ) >"$scratch/game.log" 2>&1 &
+    game_pid=$!
+    log "the installed game runs as process $game_pid, user $uid"
 
-# ---- The run ----------------------------------------------------------------------
+    step="waiting for the loading screen"
+    wait_for 60 "${loading_screen[@]}"
+    step="skipping the introduction with Escape"
+    xdotool key --delay 100 Escape
+    wait_for 60 "${title_screen[@]}"
+    log "the title screen shows"
+    quit_from_title
 
-step="waiting for the loading screen"
-wait_for 60 "${loading_screen[@]}"
-step="skipping the introduction with Escape"
-xdotool key --delay 100 Escape
-wait_for 60 "${title_screen[@]}"
-log "the title screen shows"
+    step="checking the table of user $uid"
+    local scores="$home/.local/share/quorvex/scores"
+    [ -f "$scores" ] || fail "no table in the player's data folder: $(cd "$home" && find . | tr '\n' ' ')"
+    [ "$(stat -c %u "$scores")" -eq "$uid" ] || fail "the table does not belong to the player"
+    local expected=""
+    for i in $(seq 0 9); do
+        expected+="$((100000 - 10000 * i))"$'\r\n'"TELMORAX"$'\r\n'
+    done
+    [ "$(cat "$scores")" = "$(printf %s "$expected")" ] ||
+        fail "the player's table is not the default one: $(tr '\r\n' '| ' <"$scores")"
+    [ "$(ls -A "$(dirname "$scores")")" = scores ] ||
+        fail "the save left a temporary file behind: $(ls -A "$(dirname "$scores")" | tr "\n" " ")"
+    log "the table is in the data folder of user $uid"
+}
 
-quit_from_title
+play_installed "$player_uid" "$home" "${as_player[@]}"
 
-# ---- Where the table went -----------------------------------------------------------
-
-step="checking the player's table"
-scores="$home/.local/share/quorvex/scores"
-[ -f "$scores" ] || fail "no table in the player's data folder: $(cd "$home" && find . | tr '\n' ' ')"
-[ "$(stat -c %u "$scores")" -eq "$player_uid" ] || fail "the table does not belong to the player"
-expected=""
-for i in $(seq 0 9); do
-    expected+="$((100000 - 10000 * i))"$'\r\n'"TELMORAX"$'\r\n'
-done
-[ "$(cat "$scores")" = "$(printf %s "$expected")" ] ||
-    fail "the player's table is not the default one: $(tr '\r\n' '| ' <"$scores")"
-[ "$(ls -A "$(dirname "$scores")")" = scores ] ||
-    fail "the save left a temporary file behind: $(ls -A "$(dirname "$scores")" | tr "\n" " ")"
-log "the table is in the player's data folder"
+# root may write anywhere, the installed tree included, yet an installed
+# game keeps root's table in root's own data folder too.
+if [ "$(id -u)" -eq 0 ]; then
+    mkdir "$scratch/root-home"
+    play_installed 0 "$scratch/root-home"
+fi
 
 step="checking the installed tree"
 snapshot >"$scratch/tree-after"

@@ -4,7 +4,7 @@
 set -eu
 
 PACKAGES="build-essential cmake pkg-config clang-format clang libclang-rt-14-dev
-libsdl2-dev libgl-dev libgl1-mesa-dri libpng-dev zlib1g-dev
+libsdl2-dev libgl-dev libxrandr-dev libx11-dev libgl1-mesa-dri libpng-dev zlib1g-dev
 libogg-dev libvorbis-dev
 libgtest-dev libbenchmark-dev
 xvfb xauth xdotool x11-apps imagemagick sox

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/input/key_holds.h"
 #include "platform/input/keyboard.h"
@@ -15,6 +16,9 @@
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_save_folders.h"
 #include "platform/sdl/sdl_video.h"
+#ifdef QUORVEX_X11_MODE_KEEPER
+#include "platform/sdl/x11/mode_keeper.h"
+#endif
 
 namespace {
 
@@ -344,4 +348,18 @@ private:
 
 Backend* CreateSdlBackend() {
     return new SdlBackend();
+}
+
+bool RunAsHelper(int argc, char** argv, int& status) {
+#ifdef QUORVEX_X11_MODE_KEEPER
+    if (argc == 2 && std::strcmp(argv[1], sdl::x11::KEEPER_ARGUMENT) == 0) {
+        status = sdl::x11::RunModeKeeper();
+        return true;
+    }
+#else
+    (void)argc;
+    (void)argv;
+    (void)status;
+#endif
+    return false;
 }

@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_video.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace sdl {
@@ -181,9 +182,20 @@ bool Video::SwitchMode(const SDL_Rect& bounds, int width, int height, int depth,
     if (chosen < 0) {
         return false;
     }
+#ifdef QUORVEX_X11_MODE_KEEPER
+    // No switch without the watcher: the desktop's mode must come back
+    // however the game ends.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string error;
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0 && !modeKeeper_.Start(error)) {
+        std::fprintf(stderr, "Quorvex: the display keeps its mode: %s\n", error.c_str());
+        return false;
+    }
+#endif
     window_ = SDL_CreateWindow(title_.c_str(), bounds.x, bounds.y, width, height,
                                flags | SDL_WINDOW_FULLSCREEN);
     if (window_ == nullptr) {
+        ReleaseModeKeeper();
         return false;
     }
     bool switched = SDL_SetWindowDisplayMode(window_, &offered[chosen]) == 0;
@@ -196,8 +208,15 @@ bool Video::SwitchMode(const SDL_Rect& bounds, int width, int height, int depth,
         // Destroying the window gives the desktop its mode back.
         SDL_DestroyWindow(window_);
         window_ = nullptr;
+        ReleaseModeKeeper();
     }
     return switched;
+}
+
+void Video::ReleaseModeKeeper() {
+#ifdef QUORVEX_X11_MODE_KEEPER
+    modeKeeper_.Release();
+#endif
 }
 
 void Video::Close() {
@@ -209,6 +228,8 @@ void Video::Close() {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
     }
+    // Destroying the window gave the desktop its mode back.
+    ReleaseModeKeeper();
 }
 
 void Video::Layout(Viewport& viewport, int& drawableWidth, int& drawableHeight) const {

@@ -164,7 +164,7 @@ log "Alt+Enter with the left Alt switched to full screen and back, and play went
 
 step="ending the game"
 press Escape
-wait_for 60 "${game_over_screen[@]}"
+wait_for_frozen 60 "${game_over_screen[@]}"
 wait_for 60 "${title_screen[@]}"
 
 step="resizing the window"

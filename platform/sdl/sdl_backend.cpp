@@ -8,6 +8,7 @@
 #include "platform/keyboard.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_clock.h"
+#include "platform/sdl/sdl_close_hooks.h"
 #include "platform/sdl/sdl_controllers.h"
 #include "platform/sdl/sdl_key_holds.h"
 #include "platform/sdl/sdl_keys.h"
@@ -78,7 +79,7 @@ public:
     }
 
     void PumpEvents() override {
-        if (sdl::SdlStarted()) {
+        if (sdl::SdlStarted() && !sdl::SessionEnding()) {
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
                 Handle(event);

@@ -34,8 +34,8 @@ add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WIN
 # The platform files written for POSIX systems, and those that take their
 # place on Windows, behind the same headers.
 set(QUORVEX_POSIX_PLATFORM_SOURCES
-    ${CMAKE_SOURCE_DIR}/platform/files.cpp
-    ${CMAKE_SOURCE_DIR}/platform/program_folder.cpp)
+    ${CMAKE_SOURCE_DIR}/platform/files/files.cpp
+    ${CMAKE_SOURCE_DIR}/platform/files/program_folder.cpp)
 set(QUORVEX_WINDOWS_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/platform/windows/windows_files.cpp
     ${CMAKE_SOURCE_DIR}/platform/windows/windows_program_folder.cpp

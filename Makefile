@@ -24,7 +24,7 @@ WEB_ENV := NODE_PATH=/usr/share/nodejs
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps build run debug-build test web windows fuzz soak bench measure-startup install package format clean
+.PHONY: all deps build run debug-build test web windows windows-tests fuzz soak bench measure-startup install package format clean
 
 all: build
 
@@ -43,11 +43,13 @@ run: build
 debug-build: build
 	cmake -S . -B $(DEBUG_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUORVEX_SANITIZE=ON \
 		-DQUORVEX_BENCH=OFF -DQUORVEX_E2E_EXE=$(CURDIR)/$(BUILD)/quorvex \
-		-DQUORVEX_WEB_BUILD=$(CURDIR)/$(WEB_BUILD)
+		-DQUORVEX_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) \
+		-DQUORVEX_WINDOWS_BUILD=$(CURDIR)/$(WINDOWS_BUILD)
 	cmake --build $(DEBUG_BUILD) -j$(JOBS)
 
-# The browser test plays the page that `make web` built.
-test: web debug-build
+# The browser test plays the page that `make web` built, the Wine tests
+# the Windows build's.
+test: web windows-tests debug-build
 	cd $(DEBUG_BUILD) && ctest --output-on-failure -j$(JOBS)
 	FUZZ_SECONDS=3 FUZZ_IF_CLANG=1 JOBS=$(JOBS) sh scripts/fuzz.sh
 
@@ -68,7 +70,12 @@ windows: deps
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=Release \
 		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/MinGW64.cmake \
 		-DQUORVEX_WINDOWS_LIBS=$(CURDIR)/$(WINDOWS_BUILD)/deps -DQUORVEX_BENCH=OFF
-	cmake --build $(WINDOWS_BUILD) -j$(JOBS)
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target quorvex quorvex_zip
+
+# The headless tests cross-built with Debian's GoogleTest sources, to run
+# under Wine.
+windows-tests: windows
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target quorvex_windows_tests
 
 fuzz: deps
 	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) sh scripts/fuzz.sh

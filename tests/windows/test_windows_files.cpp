@@ -140,6 +140,10 @@ private:
 
 TEST_F(WindowsFiles, TableSavedBesideTheProgramByteForByteAndReadBack) {
     LoadScores();
+    SaveScores();
+    EXPECT_EQ(ReadBytes(folder + L"\\scores"), DefaultFile());
+
+    // Saved again over the old file, and read back as it was.
     InsertScore(95000);
     hiNames[entryRank] = "WINE";
     SaveScores();
@@ -147,10 +151,6 @@ TEST_F(WindowsFiles, TableSavedBesideTheProgramByteForByteAndReadBack) {
     for (int i = 1; i < 9; ++i) {
         expected += std::to_string(100000 - 10000 * i) + "\r\nTELMORAX\r\n";
     }
-    EXPECT_EQ(ReadBytes(folder + L"\\scores"), expected);
-
-    // Saved again over the old file, and read back as it was.
-    SaveScores();
     EXPECT_EQ(ReadBytes(folder + L"\\scores"), expected);
     CreateHighScoreTable();
     LoadScores();

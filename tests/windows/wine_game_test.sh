@@ -4,8 +4,9 @@
 # with keys from xdotool: the introduction, the title screen, a game to
 # GAME OVER, a name typed into the table, and a quit that leaves "scores"
 # beside the executable with CR LF line ends. A second run finds that table
-# read-only and must leave it alone; a third is ended by the session's end
-# (logoff) on the title screen and must still save its table.
+# read-only and must leave it alone; a third is closed as by its close
+# button, and a fourth ended by the session's end (logoff), each on the
+# title screen, and both must still save the table.
 #
 #   wine_game_test.sh WINDOWS_BUILD SCREEN_PROBE
 set -euo pipefail
@@ -132,9 +133,22 @@ cmp -s "$scores" "$scratch/scores.before" || fail "the game changed its read-onl
     fail "a save left files behind: $(ls -A "$folder")"
 log "the read-only table is left alone"
 
-# ---- The session's end ---------------------------------------------------------------
+# ---- The close button ------------------------------------------------------------------
 
 chmod u+w "$scores"
+rm "$scores"
+start_game
+to_title
+step="closing the window"
+# taskkill without /f asks the window to close, as its close button does.
+wine_run wine taskkill /im quorvex.exe >"$scratch/taskkill.log" 2>&1 ||
+    fail "taskkill could not ask the game to close: $(cat "$scratch/taskkill.log")"
+wait_for_exit 60
+[ -f "$scores" ] && [ "$(wc -l <"$scores")" -eq 20 ] || fail "closing the window did not save the table"
+log "closing the window saved the table"
+
+# ---- The session's end ---------------------------------------------------------------
+
 rm "$scores"
 start_game
 to_title

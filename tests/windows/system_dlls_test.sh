@@ -5,7 +5,7 @@
 #
 #   system_dlls_test.sh QUORVEX_EXE
 set -eu
-imports=$(x86_64-w64-mingw32-objdump -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z')
+imports=$(x86_64-w64-mingw32-objdump -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '[:upper:]' '[:lower:]')
 [ -n "$imports" ] || { echo "system_dlls: no imports found in $1" >&2; exit 1; }
 status=0
 for dll in $imports; do
@@ -19,5 +19,5 @@ for dll in $imports; do
         ;;
     esac
 done
-[ "$status" -eq 0 ] && echo "system_dlls: every import is a system DLL:" $imports
+[ "$status" -eq 0 ] && echo "system_dlls: every import is a system DLL: $(echo "$imports" | tr "\n" " ")"
 exit "$status"

@@ -53,6 +53,35 @@ for i in $(seq 0 8); do
 done >"$folder/scores"
 printf -- '-1\nNOBODY\n' >>"$folder/scores"
 
+# The sound goes through WASAPI to Wine's ALSA driver, and from there into a
+# file instead of a sound card.
+sound="$scratch/sound.raw"
+cat >"$scratch/alsa-capture.conf" <<ALSA
+pcm.!default {
+    type file
+    slave { pcm { type null } }
+    file "$sound"
+    format "raw"
+}
+ctl.!default { type hw card 0 }
+ALSA
+export ALSA_CONFIG_PATH="$scratch/alsa-capture.conf"
+sound_size() { stat -c %s "$sound" 2>/dev/null || echo 0; }
+# The share, in per cent, of bytes that are not 0 in the next second of
+# sound, once it is captured: silence is all zeros in any sample format.
+sound_share() {
+    local from to deadline=$(($(date +%s) + 60))
+    from=$(($(sound_size) + 100000))
+    to=$((from + 176400))
+    while [ "$(sound_size)" -lt "$to" ]; do
+        game_running || game_ended
+        [ "$(date +%s)" -lt "$deadline" ] || fail "the sound capture stopped growing"
+        sleep 0.1
+    done
+    echo $(($(dd if="$sound" iflag=skip_bytes,count_bytes skip="$from" count=176400 \
+        status=none | tr -d '\000' | wc -c) * 100 / 176400))
+}
+
 # Started from elsewhere: the game moves into its own folder by itself.
 start_game() {
     (
@@ -90,6 +119,16 @@ typed_name="WINE"
 start_game
 to_title "text 462 448 right yellow >= 90 -1" "text 478 448 left yellow >= 90 NOBODY"
 cp "$last_shot" "$scratch/title.png"
+
+step="listening to the title screen"
+share=$(sound_share)
+[ "$share" -ge 50 ] || fail "the title screen is silent: $share % of the sound's bytes are not 0"
+press m
+sleep 0.3
+quiet=$(sound_share)
+[ "$quiet" -le 5 ] || fail "the music still plays after M: $quiet % of the sound's bytes are not 0"
+press m
+log "the music plays ($share % of the sound's bytes are not 0) and M stops it ($quiet %)"
 
 step="starting a game with Space"
 hold space

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # quorvex.exe under Wine, tried as a new player would: first from a console
 # (--version, an unknown option), then in a virtual X server of 1024x768
-# with keys from xdotool: the introduction, the title screen, a game to
+# with keys from xdotool: the introduction, the title screen with its music
+# (and M, which stops it), a game to
 # GAME OVER, a name typed into the table, and a quit that leaves "scores"
 # beside the executable with CR LF line ends. A second run finds that table
 # read-only and must leave it alone; a third is closed as by its close

@@ -2,9 +2,9 @@
 # quorvex.exe under Wine, tried as a new player would: first from a console
 # (--version, an unknown option), then in a virtual X server of 1024x768
 # with keys from xdotool: the introduction, the title screen with its music
-# (and M, which stops it), a game to
-# GAME OVER, a name typed into the table, and a quit that leaves "scores"
-# beside the executable with CR LF line ends. A second run finds that table
+# (and M, which stops it), a game to GAME OVER, a name typed into the
+# table, and a quit that leaves "scores" beside the executable with CR LF
+# line ends. A second run finds that table
 # read-only and must leave it alone; a third is closed as by its close
 # button, and a fourth ended by the session's end (logoff), each on the
 # title screen, and both must still save the table.

@@ -10,6 +10,7 @@
 #include "platform/input/keyboard.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_clock.h"
+#include "platform/sdl/sdl_close_hooks.h"
 #include "platform/sdl/sdl_controllers.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_process.h"
@@ -82,7 +83,7 @@ public:
     }
 
     void PumpEvents() override {
-        if (sdl::SdlStarted()) {
+        if (sdl::SdlStarted() && !sdl::SessionEnding()) {
             keyboard::Now(SDL_GetTicks());
             SDL_Event event;
             while (SDL_PollEvent(&event)) {

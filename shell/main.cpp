@@ -15,9 +15,9 @@
 
 int main(int argc, char** argv) {
 #ifndef __EMSCRIPTEN__
-    int helperStatus = 0;
-    if (RunAsHelper(argc, argv, helperStatus)) {
-        return helperStatus;
+    int watcherStatus = 0;
+    if (RunAsWatcher(argc, argv, watcherStatus)) {
+        return watcherStatus;
     }
 #endif
     // Answered before anything opens, so it works without a display.

@@ -351,7 +351,7 @@ Backend* CreateSdlBackend() {
     return new SdlBackend();
 }
 
-bool RunAsHelper(int argc, char** argv, int& status) {
+bool RunAsWatcher(int argc, char** argv, int& status) {
 #ifdef QUORVEX_X11_MODE_KEEPER
     if (argc == 2 && std::strcmp(argv[1], sdl::x11::KEEPER_ARGUMENT) == 0) {
         status = sdl::x11::RunModeKeeper();

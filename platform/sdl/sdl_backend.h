@@ -8,7 +8,7 @@
 // A new backend; nothing of SDL starts until the game first needs it.
 Backend* CreateSdlBackend();
 
-// When the program was started as a helper of the game's own (the watcher
-// that keeps the desktop's display mode), runs it and gives its exit status
-// in 'status'; false for an ordinary start.
-bool RunAsHelper(int argc, char** argv, int& status);
+// When the program was started as the watcher that keeps the desktop's
+// display mode, runs it and gives its exit status in 'status'; false for an
+// ordinary start.
+bool RunAsWatcher(int argc, char** argv, int& status);

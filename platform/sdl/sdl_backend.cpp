@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/gl/renderer.h"
 #include "platform/input/key_holds.h"
 #include "platform/input/keyboard.h"
 #include "platform/sdl/sdl_audio.h"
@@ -12,7 +13,6 @@
 #include "platform/sdl/sdl_controllers.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_process.h"
-#include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_save_folders.h"
 #include "platform/sdl/sdl_video.h"
 
@@ -44,7 +44,9 @@ public:
             Fatal(video_.IsOpen() ? "The display is open already"
                                   : "Cannot open the display: " + error);
         }
-        renderer_.Start(width, height);
+        if (!renderer_.Start(width, height, error)) {
+            Fatal("Cannot open the display: " + error);
+        }
         UpdateViewport();
         // Both buffers start black.
         renderer_.Clear();
@@ -325,7 +327,7 @@ private:
     bool switched_ = false;
     Uint32 switchedAt_ = 0;
     bool focusLossDeferred_ = false;
-    sdl::Renderer renderer_;
+    gl::Renderer renderer_;
     sdl::Audio audio_;
     input::KeyHolds holds_;
     sdl::Controllers controllers_{holds_};

@@ -7,11 +7,12 @@
 #include <cstring>
 #include <map>
 
+#include "platform/gl/gl_api.h"
+#include "platform/gl/renderer.h"
 #include "platform/input/key_holds.h"
 #include "platform/input/keyboard.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_keys.h"
-#include "platform/web/web_renderer.h"
 #include "platform/web/web_storage.h"
 
 namespace {
@@ -110,7 +111,7 @@ public:
             Fatal("Cannot open the display: this browser offers no WebGL");
         }
         std::string error;
-        if (!renderer_.Start(width, height, error)) {
+        if (!gl::LoadApi(nullptr, error) || !renderer_.Start(width, height, error)) {
             Fatal("Cannot open the display: " + error);
         }
         renderer_.Clear();
@@ -371,7 +372,7 @@ private:
         before = direction;
     }
 
-    web::Renderer renderer_;
+    gl::Renderer renderer_;
     web::Audio audio_;
     input::KeyHolds holds_;
     std::map<int, Pad> pads_;

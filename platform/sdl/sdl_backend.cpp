@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/gl/renderer.h"
+#include "platform/gl/drawing_backend.h"
+#include "platform/input/controller.h"
 #include "platform/input/key_holds.h"
 #include "platform/input/keyboard.h"
 #include "platform/sdl/sdl_audio.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-class SdlBackend final : public Backend {
+class SdlBackend final : public gl::DrawingBackend {
 public:
     void SetTitle(const std::string& title) override { video_.SetTitle(title); }
 
@@ -59,17 +60,6 @@ public:
     void HideMouse() override {
         Start();
         SDL_ShowCursor(SDL_DISABLE);
-    }
-
-    void Clear() override { renderer_.Clear(); }
-
-    void DrawSprite(Image& image, int frame, float left, float top,
-                    const DrawState& state) override {
-        renderer_.DrawSprite(image, frame, left, top, state);
-    }
-
-    void DrawBuiltinText(const std::string& text, int x, int y, const DrawState& state) override {
-        renderer_.DrawText(text, x, y, state);
     }
 
     void Flip(int sync) override {
@@ -251,12 +241,7 @@ private:
                     holds_.Press(
                         code, input::KeyHolder{input::KEYBOARD_DEVICE, event.key.keysym.scancode});
                 }
-                // Return and Backspace type no text of their own.
-                if (code == 13 && !repeat) {
-                    keyboard::Typed(13);
-                } else if (code == 8) {
-                    keyboard::Typed(8);
-                }
+                input::TypeEditingKey(code, repeat);
                 break;
             }
             case SDL_KEYUP: {
@@ -269,7 +254,7 @@ private:
             }
             case SDL_TEXTINPUT:
                 for (const char* c = event.text.text; *c != '\0'; ++c) {
-                    if (*c >= 32 && *c <= 126) {
+                    if (input::IsTypedCharacter(static_cast<unsigned char>(*c))) {
                         keyboard::Typed(*c);
                     }
                 }
@@ -327,7 +312,6 @@ private:
     bool switched_ = false;
     Uint32 switchedAt_ = 0;
     bool focusLossDeferred_ = false;
-    gl::Renderer renderer_;
     sdl::Audio audio_;
     input::KeyHolds holds_;
     sdl::Controllers controllers_{holds_};

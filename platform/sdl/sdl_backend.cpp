@@ -307,7 +307,7 @@ private:
     static constexpr Uint32 kSwitchSettleMillis = 500;
 
     sdl::Video video_;
-    DisplayChoice display_;
+    DisplayChoice display_{[this](bool make) { return ConfigFolder(make); }};
     bool displayOpen_ = false;  // full screen or a window of the game's, not a plain one
     bool switched_ = false;
     Uint32 switchedAt_ = 0;

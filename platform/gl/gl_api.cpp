@@ -29,4 +29,24 @@ bool LoadApi([[maybe_unused]] EntryPointLookup lookup, std::string& error) {
 #endif
 }
 
+void UploadTexels(int width, int height, const std::vector<uint32_t>& texels) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+#ifdef __EMSCRIPTEN__
+    std::vector<uint8_t> bytes(texels.size() * 4);
+    for (size_t i = 0; i < texels.size(); ++i) {
+        uint32_t word = texels[i];
+        bytes[4 * i] = static_cast<uint8_t>(word >> 16);
+        bytes[4 * i + 1] = static_cast<uint8_t>(word >> 8);
+        bytes[4 * i + 2] = static_cast<uint8_t>(word);
+        bytes[4 * i + 3] = static_cast<uint8_t>(word >> 24);
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 bytes.data());
+#else
+    // 0xAARRGGBB words read the same on any byte order this way.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 texels.data());
+#endif
+}
+
 }  // namespace gl

@@ -9,7 +9,9 @@
 // themselves.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #ifdef __EMSCRIPTEN__
 #include <GLES2/gl2.h>
@@ -69,5 +71,10 @@ using EntryPointLookup = void* (*)(const char* name);
 // missing, when the driver lacks an entry point. The browser build ignores
 // `lookup`.
 bool LoadApi(EntryPointLookup lookup, std::string& error);
+
+// Fills the bound texture with 0xAARRGGBB texels, row by row. Desktop GL
+// takes the words as they are, in the order the window's pixels have;
+// WebGL knows only R, G, B, A bytes, so there they are reordered first.
+void UploadTexels(int width, int height, const std::vector<uint32_t>& texels);
 
 }  // namespace gl

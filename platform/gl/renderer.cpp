@@ -123,20 +123,6 @@ GLuint Link(bool tinted, bool masked, std::string& error) {
     return program;
 }
 
-// The picture's 0xAARRGGBB words as the R, G, B, A bytes that every GL
-// flavour takes.
-std::vector<uint8_t> ToBytes(const std::vector<uint32_t>& words) {
-    std::vector<uint8_t> bytes(words.size() * 4);
-    for (size_t i = 0; i < words.size(); ++i) {
-        uint32_t word = words[i];
-        bytes[4 * i] = static_cast<uint8_t>(word >> 16);
-        bytes[4 * i + 1] = static_cast<uint8_t>(word >> 8);
-        bytes[4 * i + 2] = static_cast<uint8_t>(word);
-        bytes[4 * i + 3] = static_cast<uint8_t>(word >> 24);
-    }
-    return bytes;
-}
-
 }  // namespace
 
 bool Renderer::Start(int pictureWidth, int pictureHeight, std::string& error) {
@@ -340,7 +326,6 @@ void Renderer::Upload(Image& image, Texture& texture) {
     RestorePixels(image);
     texture.layout = LayoutAtlas(image.width, image.height, static_cast<int>(image.pixels.size()),
                                  maxTextureSize_);
-    std::vector<uint8_t> bytes = ToBytes(BuildAtlas(image, texture.layout));
     if (texture.id == 0) {
         glGenTextures(1, &texture.id);
     }
@@ -352,9 +337,7 @@ void Renderer::Upload(Image& image, Texture& texture) {
     texture.filter = filter;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.layout.width, texture.layout.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, bytes.data());
+    UploadTexels(texture.layout.width, texture.layout.height, BuildAtlas(image, texture.layout));
     texture.version = image.version;
 }
 

@@ -1,6 +1,6 @@
 // The OpenGL renderer's output read back from a real window: sampling,
-// blend modes and the colour tint. Needs a display (run it in Xvfb); without
-// one every test is skipped.
+// blend modes, the colour tint, and the same pixels again in a new context.
+// Needs a display (run it in Xvfb); without one every test is skipped.
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <gtest/gtest.h>

@@ -14,6 +14,7 @@ Usage: measure_browser_share.py WEB_BUILD_FOLDER [WEB_BUILD_FOLDER...]
 ROUNDS (5) and SECONDS (10) can be set in the environment.
 """
 import os
+import re
 import statistics
 import sys
 import tempfile
@@ -47,14 +48,14 @@ def descendants(pid):
 
 
 def kind(pid):
+    """Chromium's process type (renderer, gpu-process, ...). Chromium
+    rewrites its command line as one string, so the option is searched for."""
     try:
         with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
-            for argument in cmdline.read().split(b"\0"):
-                if argument.startswith(b"--type="):
-                    return argument[len(b"--type="):].decode()
+            found = re.search(rb"--type=([\w-]+)", cmdline.read())
     except OSError:
-        pass
-    return "browser"
+        return ""
+    return found.group(1).decode() if found else "browser"
 
 
 def ticks(pid):

@@ -13,7 +13,8 @@ dpkg-dev lintian file
 xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
 sway grim pulseaudio pulseaudio-utils
 strace
-emscripten chromium"
+emscripten chromium
+g++-mingw-w64-x86-64-posix wine"
 
 missing=""
 for package in $PACKAGES; do

@@ -17,11 +17,6 @@
 #include <GLES2/gl2.h>
 #else
 #include <SDL_opengl.h>
-#ifdef _WIN32
-// SDL_opengl.h brings in windows.h there, which names one of its own
-// functions DrawState by a macro; the game's DrawState is meant here.
-#undef DrawState
-#endif
 #endif
 
 namespace gl {

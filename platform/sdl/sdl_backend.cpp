@@ -11,6 +11,7 @@
 #include "platform/input/keyboard.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_clock.h"
+#include "platform/sdl/sdl_close_hooks.h"
 #include "platform/sdl/sdl_controllers.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_process.h"
@@ -70,7 +71,7 @@ public:
     }
 
     void PumpEvents() override {
-        if (sdl::SdlStarted()) {
+        if (sdl::SdlStarted() && !sdl::SessionEnding()) {
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
                 Handle(event);

@@ -84,8 +84,8 @@ function(add_windows_program target)
 endfunction()
 
 # OpenGL's header wants only two of windows.h's names; given them, the SDL
-# backend's files compile without windows.h, whose macros (DrawState is
-# one) would rename the backend's own.
+# backend's and the renderer's files compile without windows.h, whose
+# macros (DrawState is one) would rename the backend's own.
 function(keep_windows_h_out)
     set_source_files_properties(${ARGN} PROPERTIES COMPILE_DEFINITIONS
                                 "APIENTRY=__stdcall;WINGDIAPI=__declspec(dllimport)")

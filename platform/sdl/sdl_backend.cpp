@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/gl/drawing_backend.h"
+#include "platform/input/controller.h"
 #include "platform/input/key_holds.h"
 #include "platform/input/keyboard.h"
 #include "platform/sdl/sdl_audio.h"
@@ -14,7 +16,6 @@
 #include "platform/sdl/sdl_controllers.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_process.h"
-#include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_save_folders.h"
 #include "platform/sdl/sdl_video.h"
 #ifdef QUORVEX_X11_MODE_KEEPER
@@ -23,7 +24,7 @@
 
 namespace {
 
-class SdlBackend final : public Backend {
+class SdlBackend final : public gl::DrawingBackend {
 public:
     void SetTitle(const std::string& title) override { video_.SetTitle(title); }
 
@@ -49,7 +50,9 @@ public:
             Fatal(video_.IsOpen() ? "The display is open already"
                                   : "Cannot open the display: " + error);
         }
-        renderer_.Start(width, height);
+        if (!renderer_.Start(width, height, error)) {
+            Fatal("Cannot open the display: " + error);
+        }
         UpdateViewport();
         // Both buffers start black.
         renderer_.Clear();
@@ -62,17 +65,6 @@ public:
     void HideMouse() override {
         Start();
         SDL_ShowCursor(SDL_DISABLE);
-    }
-
-    void Clear() override { renderer_.Clear(); }
-
-    void DrawSprite(Image& image, int frame, float left, float top,
-                    const DrawState& state) override {
-        renderer_.DrawSprite(image, frame, left, top, state);
-    }
-
-    void DrawBuiltinText(const std::string& text, int x, int y, const DrawState& state) override {
-        renderer_.DrawText(text, x, y, state);
     }
 
     void Flip(int sync) override {
@@ -256,12 +248,7 @@ private:
                     holds_.Press(
                         code, input::KeyHolder{input::KEYBOARD_DEVICE, event.key.keysym.scancode});
                 }
-                // Return and Backspace type no text of their own.
-                if (code == 13 && !repeat) {
-                    keyboard::Typed(13);
-                } else if (code == 8) {
-                    keyboard::Typed(8);
-                }
+                input::TypeEditingKey(code, repeat);
                 break;
             }
             case SDL_KEYUP: {
@@ -274,7 +261,7 @@ private:
             }
             case SDL_TEXTINPUT:
                 for (const char* c = event.text.text; *c != '\0'; ++c) {
-                    if (*c >= 32 && *c <= 126) {
+                    if (input::IsTypedCharacter(static_cast<unsigned char>(*c))) {
                         keyboard::Typed(*c);
                     }
                 }
@@ -327,12 +314,11 @@ private:
     static constexpr Uint32 kSwitchSettleMillis = 500;
 
     sdl::Video video_;
-    DisplayChoice display_;
+    DisplayChoice display_{[this](bool make) { return ConfigFolder(make); }};
     bool displayOpen_ = false;  // full screen or a window of the game's, not a plain one
     bool switched_ = false;
     Uint32 switchedAt_ = 0;
     bool focusLossDeferred_ = false;
-    sdl::Renderer renderer_;
     sdl::Audio audio_;
     input::KeyHolds holds_;
     sdl::Controllers controllers_{holds_};

@@ -96,14 +96,6 @@ Viewport PictureViewport(int drawableWidth, int drawableHeight, int pictureWidth
     return fit;
 }
 
-bool WholeNumberScale(const Viewport& viewport, int pictureWidth, int pictureHeight) {
-    if (pictureWidth <= 0 || pictureHeight <= 0 || viewport.width < pictureWidth ||
-        viewport.width % pictureWidth != 0 || viewport.height % pictureHeight != 0) {
-        return false;
-    }
-    return viewport.width / pictureWidth == viewport.height / pictureHeight;
-}
-
 Size FirstWindowSize(int usableWidth, int usableHeight, int pictureWidth, int pictureHeight) {
     if (pictureWidth <= 0 || pictureHeight <= 0) {
         return Size{};

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/gl/viewport.h"
 #include "platform/platform.h"
 
 namespace sdl {
@@ -32,12 +33,10 @@ std::vector<DisplayMode> GameModes(const std::vector<DisplayMode>& offered,
 int ChooseMode(const std::vector<DisplayMode>& offered, int width, int height, int depth, int rate,
                int desktopRate);
 
-struct Viewport {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
+// Where the picture lies in the drawable, and whether at a whole-number scale
+// (1:1 included), where nearest sampling keeps it sharp.
+using gl::Viewport;
+using gl::WholeNumberScale;
 
 // The largest area with the picture's aspect ratio, centred in the drawable;
 // the rest is left as black bars.
@@ -48,9 +47,6 @@ Viewport FitViewport(int drawableWidth, int drawableHeight, int pictureWidth, in
 // pixels stay sharp at the cost of a slightly wider border. Centred.
 Viewport PictureViewport(int drawableWidth, int drawableHeight, int pictureWidth,
                          int pictureHeight);
-// Whether the viewport shows the picture at a whole-number scale (1:1
-// included), where nearest sampling keeps it sharp; other scales are smoothed.
-bool WholeNumberScale(const Viewport& viewport, int pictureWidth, int pictureHeight);
 
 struct Size {
     int width = 0;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/gl/gl_api.h"
+
 namespace sdl {
 namespace {
 
@@ -107,6 +109,10 @@ bool Video::Open(int width, int height, int depth, int rate, DisplayStyle style,
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
+    if (!gl::LoadApi(SDL_GL_GetProcAddress, error)) {
+        Close();
+        return false;
+    }
     vsync_ = SDL_GL_SetSwapInterval(1) == 0;
     interval_ = vsync_ ? 1 : 0;
 

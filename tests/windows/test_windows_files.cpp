@@ -212,11 +212,11 @@ TEST_F(WindowsFiles, TableInAppDataWhenTheProgramFolderTakesNoFiles) {
 TEST_F(WindowsFiles, SettingsKeptInAppData) {
     EXPECT_EQ(Wide(sdl::ConfigFolder(false)), appData + L"\\Quorvex\\");
     DisplaySettings window{DisplayStyle::WINDOW, 1280, 960};
-    SaveDisplaySettings(window);
+    SaveDisplaySettings(backend.ConfigFolder(true), window);
     EXPECT_EQ(ReadBytes(appData + L"\\Quorvex\\settings"),
               "# Quorvex remembers here how it was last shown.\r\ndisplay = window\r\n"
               "window = 1280x960\r\n");
-    EXPECT_TRUE(LoadDisplaySettings() == window);
+    EXPECT_TRUE(LoadDisplaySettings(backend.ConfigFolder(false)) == window);
 }
 
 TEST_F(WindowsFiles, ProgramFolderWritableAskedByMakingAFile) {

@@ -19,13 +19,15 @@ stop_process() {
 }
 
 # start_xvfb FOLDER [SIZE]: starts Xvfb at SIZE (1024x768 unless given),
-# sets xvfb_pid and exports DISPLAY. -displayfd makes Xvfb take the first
+# sets xvfb_pid and exports DISPLAY. -noreset: by default the server resets
+# when its last client leaves, and a game started during that reset finds no
+# display. -displayfd makes Xvfb take the first
 # free display number and write it once the server accepts clients, so
 # parallel runs never collide.
 start_xvfb() {
     local folder=$1
     local size=${2:-1024x768}
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -br \
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -br -noreset \
         3>"$folder/display" >"$folder/xvfb.log" 2>&1 &
     xvfb_pid=$!
     wait_for_display_number Xvfb "$folder/display" "$folder/xvfb.log"

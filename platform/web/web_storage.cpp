@@ -1,6 +1,7 @@
 #include "platform/web/web_storage.h"
 
 #include <emscripten.h>
+#include <sys/stat.h>
 
 namespace web {
 
@@ -21,6 +22,15 @@ EM_ASYNC_JS(void, MountSaveFolder, (), {
             }
             done();
         });
+    });
+    // Earlier builds saved files with no permission bits, which the file
+    // system then refuses to open: they become the player's own again.
+    FS.readdir('/save').forEach(function(name) {
+        var path = '/save/' + name;
+        var mode = FS.stat(path).mode;
+        if (FS.isFile(mode) && (mode & 0o600) !== 0o600) {
+            FS.chmod(path, mode | 0o600);
+        }
     });
     var saving = Promise.resolve();
     Module.quorvexSave = function() {
@@ -60,6 +70,9 @@ EM_ASYNC_JS(void, AwaitSaving, (), {
 namespace web {
 
 void LoadSavedFiles() {
+    // Emscripten's umask starts at 0777, which would leave every new file
+    // without permission bits, unreadable once loaded again.
+    ::umask(022);
     MountSaveFolder();
 }
 

@@ -39,7 +39,8 @@ SPACE = (" ", "Space", 32)
 PAUSE = ("p", "KeyP", 80)
 
 # The score file as IDBFS keeps it in IndexedDB: a database named after the
-# folder, its files in FILE_DATA under their paths.
+# folder, its files in FILE_DATA under their paths, each with its contents
+# and its mode. Read as the game stored it: its text and its mode.
 READ_TABLE = """
 new Promise((resolve, reject) => {
   const open = indexedDB.open('/save');
@@ -50,26 +51,46 @@ new Promise((resolve, reject) => {
     const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/scores');
     get.onsuccess = () => {
       db.close();
-      resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
+      const record = get.result;
+      resolve(record ? [new TextDecoder().decode(record.contents), record.mode] : null);
     };
     get.onerror = () => reject(get.error);
   };
 })
 """
-WRITE_TABLE = """
+# A player's table edited: the contents of the record the game stored are
+# changed, everything else of it (its mode above all) stays the game's.
+EDIT_TABLE = """
 new Promise((resolve, reject) => {
   const open = indexedDB.open('/save');
   open.onerror = () => reject(open.error);
   open.onsuccess = () => {
     const db = open.result;
     const store = db.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
-    const put = store.put({timestamp: new Date(), mode: 33206,
-                           contents: new TextEncoder().encode(%s)}, '/save/scores');
-    put.onsuccess = () => { db.close(); resolve(true); };
-    put.onerror = () => reject(put.error);
+    const get = store.get('/save/scores');
+    get.onsuccess = () => {
+      const record = get.result;
+      if (!record) { db.close(); resolve(false); return; }
+      record.contents = new TextEncoder().encode(%s);
+      const put = store.put(record, '/save/scores');
+      put.onsuccess = () => { db.close(); resolve(true); };
+      put.onerror = () => reject(put.error);
+    };
+    get.onerror = () => reject(get.error);
   };
 })
 """
+# A plain file that its owner may read and write, as stat's mode says.
+REGULAR_FILE, OWNER_READ_WRITE = 0o100000, 0o600
+
+
+def check_saved(saved, table, what):
+    """The record the game stored holds the table, in a file it can open again."""
+    contents, mode = saved if saved else (None, 0)
+    check(contents == table, what + ("" if contents == table else f", not {contents!r}"))
+    check(mode & 0o170000 == REGULAR_FILE and mode & OWNER_READ_WRITE == OWNER_READ_WRITE,
+          f"the saved file is one the game may read and write again (mode {mode:o})")
+
 
 # Listens to what the mixer hands the audio output for a second: the count
 # of frames and the loudest sample.
@@ -296,8 +317,8 @@ def play(browser, url, docs, shots):
     ended = wait_for(browser, ENDED)
     shot("ended")
     check(ended, "Escape on the title ends the game; the page says so and offers another")
-    check(browser.evaluate(READ_TABLE) == DEFAULT_TABLE,
-          "the table is saved in IndexedDB, row by row with CR LF")
+    check_saved(browser.evaluate(READ_TABLE), DEFAULT_TABLE,
+                "the table is saved in IndexedDB, row by row with CR LF")
     return title
 
 
@@ -326,18 +347,39 @@ def enter_name(browser, docs, shots):
     for button in (STICK_UP, PAD_A, PAD_B, PAD_UP, PAD_DOWN, PAD_A):
         press_pad(browser, button)
     browser.key("Enter", "Enter", 13)
-    time.sleep(0.5)
+
+
+# Parts of the title screen: the banner and the instructions, the same
+# whatever the table holds, and the table itself.
+BANNER, INSTRUCTIONS, TABLE = "500x70+270+35", "460x90+282+515", "420x320+300+150"
+LAST_ROW = "320x24+300+444"
+
+
+def wait_for_title(browser, docs, shots, name, timeout=20):
+    """Screenshots until the title screen shows (its banner and
+    instructions as the desktop's); the last screenshot."""
+    reference = os.path.join(docs, "title.png")
+    deadline = time.monotonic() + timeout
+    while True:
+        picture = browser.screenshot(os.path.join(shots, name + ".png"))
+        shares = [differing_share(picture, reference, region) for region in (BANNER, INSTRUCTIONS)]
+        if max(shares) < 0.03:
+            return picture
+        if time.monotonic() > deadline:
+            raise Failure(f"no title screen in {name}.png ({shares[0]:.2%} and {shares[1]:.2%} "
+                          "of its banner and instructions differ)")
+        time.sleep(0.3)
 
 
 def reload_changed_table(browser, first_title, docs, shots):
-    check(browser.evaluate(WRITE_TABLE % repr(CHANGED_TABLE)) is True,
-          "a changed table is written into IndexedDB")
+    check(browser.evaluate(EDIT_TABLE % repr(CHANGED_TABLE)) is True,
+          "the table the game stored is changed in IndexedDB")
     start_game_page(browser)
     browser.key(*ESCAPE)
-    time.sleep(1.5)
-    title = browser.screenshot(os.path.join(shots, "changed-title.png"))
-    share = differing_share(title, first_title, "420x320+300+150", "25%")
-    check(share > 0.02, f"after a reload the changed table shows ({share:.2%} of it differs)")
+    title = wait_for_title(browser, docs, shots, "changed-title")
+    share = differing_share(title, first_title, TABLE, "25%")
+    check(share > 0.02, f"after a reload the title screen shows the changed table "
+          f"({share:.2%} of the table differs)")
 
     # F11 and Alt+Enter ask the browser for full screen and leave it again.
     full = "document.fullscreenElement === document.documentElement"
@@ -357,11 +399,20 @@ def reload_changed_table(browser, first_title, docs, shots):
     browser.send("Emulation.setDeviceMetricsOverride",
                  {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1, "mobile": False})
     enter_name(browser, docs, shots)
+    named = wait_for_title(browser, docs, shots, "named-title")
+    share = differing_share(named, title, LAST_ROW, "25%")
+    check(share > 0.05, f"the name shows in the table's last row ({share:.2%} of it changed)")
     browser.key(*ESCAPE)
     check(wait_for(browser, ENDED), "Escape ends the reloaded game")
-    saved = browser.evaluate(READ_TABLE)
-    check(saved == NAMED_TABLE, "the changed table, with the name typed in its last row, is saved"
-          " back" + ("" if saved == NAMED_TABLE else f", not {saved!r}"))
+    check_saved(browser.evaluate(READ_TABLE), NAMED_TABLE,
+                "the changed table, with the name typed in its last row, is saved back")
+
+    # The game reads back what it stored: the table with the name.
+    start_game_page(browser)
+    browser.key(*ESCAPE)
+    again = wait_for_title(browser, docs, shots, "named-title-reloaded")
+    share = differing_share(again, named, LAST_ROW, "25%")
+    check(share < 0.01, f"after a reload the table shows the name ({share:.2%} of its row differs)")
 
 
 def without_webgl(url, scratch, shots):

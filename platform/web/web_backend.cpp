@@ -69,14 +69,24 @@ EM_JS(void, ToggleFullScreenPage, (), {
     }
 });
 
+// A page being closed or left gets no close request: its pagehide says so
+// last, after the page was hidden.
+EM_JS(void, ListenForPageHide, (), {
+    window.addEventListener('pagehide', function() { Module._QuorvexPageHidden(); });
+});
+
 // The wall clock's milliseconds when the page's clock started, so every
 // visit counts from its own point, as every run does on the desktop.
 EM_JS(double, ClockStartedAt, (), { return Date.now() - performance.now(); });
 // clang-format on
 
+class WebBackend;
+WebBackend* theWebBackend = nullptr;
+
 class WebBackend final : public Backend {
 public:
     WebBackend() {
+        theWebBackend = this;
         clockBase_ = ClockStartedAt();
         web::LoadSavedFiles();
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &KeyDown);
@@ -154,6 +164,21 @@ public:
 
     // The page has no window to close: the game ends from its title screen.
     bool CloseRequested() override { return false; }
+
+    void SaveWhenLeaving(void (*save)()) override {
+        if (save_ == nullptr) {
+            ListenForPageHide();
+        }
+        save_ = save;
+    }
+
+    // The page hidden may never be shown again: a phone's browser ends
+    // background tabs, and a closed tab has no close request.
+    void Leaving() {
+        if (save_ != nullptr) {
+            save_();
+        }
+    }
 
     // A blur and a focus between two looks still count as lost focus once.
     bool HasFocus() override {
@@ -241,6 +266,7 @@ private:
         backend->visible_ = event->hidden == EM_FALSE;
         if (!backend->visible_) {
             backend->LoseFocus();
+            backend->Leaving();
         }
         return EM_FALSE;
     }
@@ -383,9 +409,16 @@ private:
     // Off until the game asks, as on the desktop.
     bool textInput_ = false;
     double lastPoll_ = -1.0;
+    void (*save_)() = nullptr;
 };
 
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void QuorvexPageHidden() {
+    if (theWebBackend != nullptr) {
+        theWebBackend->Leaving();
+    }
+}
 
 Backend* CreateWebBackend() {
     return new WebBackend();

@@ -32,6 +32,12 @@ EM_ASYNC_JS(void, MountSaveFolder, (), {
             FS.chmod(path, mode | 0o600);
         }
     });
+    // Asked once a visit, so the browser keeps the table when space runs low.
+    if (navigator.storage && navigator.storage.persist) {
+        navigator.storage.persisted().then(function(kept) {
+            return kept || navigator.storage.persist();
+        }).catch(function() {});
+    }
     var saving = Promise.resolve();
     Module.quorvexSave = function() {
         saving = saving.then(function() {

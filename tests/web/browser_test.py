@@ -341,6 +341,14 @@ def enter_name(browser, docs, shots):
     check(share < 0.05, f"after the game the table asks for a name ({share:.2%} differ)")
     for key in (("w", "KeyW", 87), ("e", "KeyE", 69)):
         browser.key(*key)
+    # The page left while the name is being typed keeps it as far as it went.
+    typed = CHANGED_ROWS + "0\r\nWE\r\n"
+    # (Asked again until the game has taken both letters: a busy machine may
+    # run it slowly.)
+    kept = wait_for(browser, "window.dispatchEvent(new PageTransitionEvent('pagehide')) && "
+                    f"({READ_TABLE}).then(saved => saved && saved[0] === {typed!r})", 10)
+    check(kept, "the page left during the name entry keeps the name typed so far" +
+          ("" if kept else f", not {browser.evaluate(READ_TABLE)}"))
     # The candidate starts at A: the stick pushed up makes it B, A adds it,
     # B takes it away, D-pad Up and Down step to C and back, and A adds B
     # again; Return ends the entry.
@@ -371,7 +379,7 @@ def wait_for_title(browser, docs, shots, name, timeout=20):
         time.sleep(0.3)
 
 
-def reload_changed_table(browser, first_title, docs, shots):
+def reload_changed_table(browser, url, first_title, docs, shots):
     check(browser.evaluate(EDIT_TABLE % repr(CHANGED_TABLE)) is True,
           "the table the game stored is changed in IndexedDB")
     start_game_page(browser)
@@ -399,9 +407,16 @@ def reload_changed_table(browser, first_title, docs, shots):
     browser.send("Emulation.setDeviceMetricsOverride",
                  {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1, "mobile": False})
     enter_name(browser, docs, shots)
+
+    # The tab closed half a second after the name: a new tab shows it.
+    time.sleep(0.5)
+    browser.close_page(WIDTH, HEIGHT)
+    start_game_page(browser, url)
+    browser.key(*ESCAPE)
     named = wait_for_title(browser, docs, shots, "named-title")
     share = differing_share(named, title, LAST_ROW, "25%")
-    check(share > 0.05, f"the name shows in the table's last row ({share:.2%} of it changed)")
+    check(share > 0.05, f"after the tab was closed, a new tab shows the name in the table's "
+          f"last row ({share:.2%} of it changed)")
     browser.key(*ESCAPE)
     check(wait_for(browser, ENDED), "Escape ends the reloaded game")
     check_saved(browser.evaluate(READ_TABLE), NAMED_TABLE,
@@ -449,7 +464,7 @@ def main():
         browser = Browser(os.path.join(scratch, "profile"), os.path.join(shots, "chromium.log"))
         browser.open_page(WIDTH, HEIGHT)
         first_title = play(browser, url, docs, shots)
-        reload_changed_table(browser, first_title, docs, shots)
+        reload_changed_table(browser, url, first_title, docs, shots)
         errors = [event for event in browser.events if event.get("method") ==
                   "Runtime.exceptionThrown"]
         thrown = [error["params"]["exceptionDetails"].get("exception", {}).get("description")

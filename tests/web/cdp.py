@@ -90,17 +90,36 @@ class Browser:
                 self.events.append(answer)
 
     def open_page(self, width, height):
-        """Attaches to the first page and gives it a viewport of that size."""
+        """Attaches to the first page, or a new tab when there is none, and
+        gives it a viewport of that size."""
         targets = self.send("Target.getTargets", session=False)["targetInfos"]
-        page = next(t for t in targets if t["type"] == "page")
+        pages = [t["targetId"] for t in targets if t["type"] == "page"]
+        if not pages:
+            pages = [self.send("Target.createTarget", {"url": "about:blank"},
+                               session=False)["targetId"]]
+        self.target = pages[0]
         self.session = self.send("Target.attachToTarget",
-                                 {"targetId": page["targetId"], "flatten": True},
+                                 {"targetId": self.target, "flatten": True},
                                  session=False)["sessionId"]
         self.send("Page.enable")
         self.send("Runtime.enable")
         self.send("Emulation.setDeviceMetricsOverride",
                   {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
         self.send("Emulation.setFocusEmulationEnabled", {"enabled": True})
+
+    def close_page(self, width, height):
+        """Closes the tab, as a player would, once a new blank one is open
+        (a browser with no tab left may end), and goes on in the new one."""
+        old = self.target
+        self.send("Target.createTarget", {"url": "about:blank"}, session=False)
+        self.send("Target.closeTarget", {"targetId": old}, session=False)
+        deadline = time.monotonic() + 30
+        while any(t["targetId"] == old for t in
+                  self.send("Target.getTargets", session=False)["targetInfos"]):
+            if time.monotonic() > deadline:
+                raise BrowserError("the tab would not close")
+            time.sleep(0.1)
+        self.open_page(width, height)
 
     def navigate(self, url):
         self.send("Page.navigate", {"url": url})

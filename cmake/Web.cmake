@@ -30,10 +30,11 @@ function(add_web_page target)
     target_link_libraries(quorvex_web PUBLIC quorvex_platform)
 
     set(shell ${CMAKE_SOURCE_DIR}/platform/web/shell.html)
+    set(page_script ${CMAKE_SOURCE_DIR}/platform/web/page.js)
     add_executable(${target} ${CMAKE_SOURCE_DIR}/shell/main.cpp)
     target_link_libraries(${target} PRIVATE quorvex_game quorvex_web)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX .html
-                                               LINK_DEPENDS ${shell})
+                                               LINK_DEPENDS "${shell};${page_script}")
     # The game's loop blocks; ASYNCIFY lets its sleeps and frame waits yield
     # to the browser. Saved files live in IndexedDB (IDBFS).
     target_link_options(${target} PRIVATE
@@ -41,7 +42,7 @@ function(add_web_page target)
         -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
         -sENVIRONMENT=web -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
         -sFORCE_FILESYSTEM=1 -lidbfs.js
-        --shell-file ${shell}
+        --shell-file ${shell} --pre-js ${page_script}
         # Debian's emcc cannot run its HTML minifier.
         -sMINIFY_HTML=0)
 endfunction()

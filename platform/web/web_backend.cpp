@@ -276,8 +276,6 @@ private:
     static bool IsBrowserKey(int code) { return code >= 112 && code <= 123 && code != KEY_F11; }
 
     bool Pressed(const EmscriptenKeyboardEvent& event) {
-        // Browsers let sound start only from the player's own doing.
-        audio_.Resume();
         int code =
             web::GameKeyCode(static_cast<int>(event.keyCode), static_cast<int>(event.location));
         if (code == KEY_F11 || (code == KEY_RETURN && event.altKey)) {

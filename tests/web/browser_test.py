@@ -92,22 +92,42 @@ def check_saved(saved, table, what):
           f"the saved file is one the game may read and write again (mode {mode:o})")
 
 
-# Listens to what the mixer hands the audio output for a second: the count
-# of frames and the loudest sample.
+# Listens for a second to what the page's audio output plays: the frames
+# it was handed, the loudest sample of each channel, and the frames in which
+# a channel is not the mixer's own sample for it (a wrong stride or a silent
+# channel shows there). The mixer's answers are copied as they come.
 LISTEN = """
 new Promise((resolve) => {
-  if (!Module.quorvexAudio || Module.quorvexAudio.state !== 'running') { resolve([0, 0]); return; }
-  const mix = Module._QuorvexMixAudio;
-  let frames = 0, peak = 0;
+  const audio = Module.quorvexAudio, node = Module.quorvexAudioNode;
+  if (!audio || audio.state !== 'running' || !node) { resolve(null); return; }
+  const mix = Module._QuorvexMixAudio, play = node.onaudioprocess;
+  let mixed = null, frames = 0, peaks = [0, 0], wrong = 0;
   Module._QuorvexMixAudio = (count, rate) => {
     const at = mix(count, rate);
-    frames += count;
-    for (let i = 0; at && i < 2 * count; ++i) peak = Math.max(peak, Math.abs(HEAPF32[(at >> 2) + i]));
+    mixed = at ? HEAPF32.slice(at >> 2, (at >> 2) + 2 * count) : null;
     return at;
   };
-  setTimeout(() => { Module._QuorvexMixAudio = mix; resolve([frames, peak]); }, 1000);
+  node.onaudioprocess = (event) => {
+    mixed = null;
+    play(event);
+    const out = event.outputBuffer;
+    for (let channel = 0; channel < 2; ++channel) {
+      const samples = out.getChannelData(channel);
+      for (let i = 0; i < out.length; ++i) {
+        peaks[channel] = Math.max(peaks[channel], Math.abs(samples[i]));
+        if (!mixed || samples[i] !== mixed[2 * i + channel]) ++wrong;
+      }
+    }
+    frames += out.length;
+  };
+  setTimeout(() => {
+    Module._QuorvexMixAudio = mix;
+    node.onaudioprocess = play;
+    resolve({frames: frames, left: peaks[0], right: peaks[1], wrong: wrong});
+  }, 1000);
 })
 """
+SOUND_HINT = "!document.getElementById('sound-hint').hidden"
 
 # A gamepad in the standard layout, as the page's Gamepad API shows it:
 # Chromium's list of four places, the pad in the first. The page's looks at
@@ -238,8 +258,14 @@ def play(browser, url, docs, shots):
     share = differing_share(loading, os.path.join(docs, "loading.png"), fuzz="10%")
     check(share < 0.01, f"the loading screen is the desktop's ({share:.2%} of pixels differ)")
 
+    # Until the player's first gesture the browser holds the sound back, and
+    # the page says so; a click is gesture enough.
+    check(browser.evaluate(SOUND_HINT), "before any gesture the page hints at a tap for sound")
+    browser.click(WIDTH // 2, HEIGHT // 2)
+    check(wait_for(browser, "!(" + SOUND_HINT + ")", 10), "a click takes the hint away")
+
     # Five seconds on, the introduction fades to its next picture.
-    time.sleep(4.0)
+    time.sleep(3.0)
     deadline = time.monotonic() + 15
     share = 0.0
     while share <= 0.02 and time.monotonic() < deadline:
@@ -252,11 +278,11 @@ def play(browser, url, docs, shots):
     check(share < 0.03, f"Escape shows the title screen, the desktop's ({share:.2%} differ)")
     title = os.path.join(shots, "title.png")
 
-    # The key press let the browser start the sound: the page's audio output
-    # runs and pulls the music from the game's mixer.
-    frames, peak = browser.evaluate(LISTEN)
-    check(frames > 10000 and peak > 0.05,
-          f"the music plays once a key was pressed ({frames} frames, peak {peak:.2f})")
+    # The click let the browser start the sound: the page's audio output
+    # plays the music the game's mixer made, in both channels.
+    heard = browser.evaluate(LISTEN) or {}
+    check(heard.get("frames", 0) > 10000 and heard["left"] > 0.05 and heard["right"] > 0.05
+          and heard["wrong"] == 0, f"the music plays, both channels as mixed: {heard}")
 
     browser.key(*SPACE)
     time.sleep(1.5)

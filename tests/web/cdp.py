@@ -138,6 +138,12 @@ class Browser:
             out.write(base64.b64decode(data))
         return path
 
+    def click(self, x, y):
+        """A click of the mouse's left button at a point of the page."""
+        for kind in ("mousePressed", "mouseReleased"):
+            self.send("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y,
+                                                   "button": "left", "clickCount": 1})
+
     def key(self, key, code, key_code, hold=0.05, modifiers=0):
         """Presses and lets go of a key, as the keyboard would send it;
         modifiers as the protocol counts them (1 Alt, 2 Control, 8 Shift)."""

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/collision.h"
-#include "platform/image.h"
+#include "platform/media/collision.h"
+#include "platform/media/image.h"
 #include "platform/platform.h"
 #include "tests/png_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/headless/headless_backend.h"
-#include "platform/image.h"
+#include "platform/media/image.h"
 #include "shell/embedded_files.h"
 #include "shell/resources.h"
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/mixer.h"
+#include "platform/audio/mixer.h"
 
 namespace {
 

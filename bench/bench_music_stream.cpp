@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/mixer.h"
+#include "platform/audio/mixer.h"
 #include "platform/platform.h"
 #include "shell/embedded_files.h"
 

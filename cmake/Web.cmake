@@ -22,12 +22,8 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 # index.wasm, on the web backend.
 function(add_web_page target)
     file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/*.cpp)
-    # The desktop's texture atlas, sprite corners and key holders are plain
-    # C++, shared.
-    add_library(quorvex_web STATIC ${WEB_SOURCES} ${CMAKE_SOURCE_DIR}/platform/sdl/sdl_atlas.cpp
-                                   ${CMAKE_SOURCE_DIR}/platform/sdl/sdl_sprite_quad.cpp
-                                   ${CMAKE_SOURCE_DIR}/platform/sdl/sdl_key_holds.cpp)
-    target_link_libraries(quorvex_web PUBLIC quorvex_platform)
+    add_library(quorvex_web STATIC ${WEB_SOURCES})
+    target_link_libraries(quorvex_web PUBLIC quorvex_gl)
 
     set(shell ${CMAKE_SOURCE_DIR}/platform/web/shell.html)
     set(page_script ${CMAKE_SOURCE_DIR}/platform/web/page.js)

@@ -8,7 +8,7 @@
 
 #include "fuzz/checksums.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/image.h"
+#include "platform/media/image.h"
 #include "platform/platform.h"
 
 namespace {

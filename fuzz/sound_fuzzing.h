@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/headless/headless_backend.h"
-#include "platform/mixer.h"
+#include "platform/audio/mixer.h"
 #include "platform/platform.h"
 
 // Plays the bytes as they are.

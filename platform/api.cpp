@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/audio/mixer.h"
 #include "platform/backend.h"
-#include "platform/builtin_font.h"
-#include "platform/collision.h"
-#include "platform/image.h"
-#include "platform/keyboard.h"
-#include "platform/mixer.h"
+#include "platform/input/keyboard.h"
+#include "platform/media/builtin_font.h"
+#include "platform/media/collision.h"
+#include "platform/media/image.h"
 #include "platform/platform.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "platform/image.h"
-#include "platform/keyboard.h"
-#include "platform/mixer.h"
+#include "platform/audio/mixer.h"
+#include "platform/input/keyboard.h"
+#include "platform/media/image.h"
 #include "playfield/alien.h"
 #include "playfield/bomb.h"
 #include "playfield/bullet.h"

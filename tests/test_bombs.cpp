@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/image.h"
+#include "platform/media/image.h"
 #include "platform/platform.h"
 #include "playfield/alien.h"
 #include "playfield/bomb.h"

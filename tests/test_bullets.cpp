@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "platform/input/keyboard.h"
 #include "platform/platform.h"
 #include "playfield/alien.h"
 #include "playfield/bullet.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/collision.h"
-#include "platform/image.h"
+#include "platform/media/collision.h"
+#include "platform/media/image.h"
 
 namespace {
 

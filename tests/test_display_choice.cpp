@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display_choice.h"
+#include "platform/files/display_choice.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
 #include "shell/startup.h"

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/builtin_font.h"
-#include "platform/image.h"
+#include "platform/media/builtin_font.h"
+#include "platform/media/image.h"
 #include "platform/platform.h"
 #include "tests/png_fixture.h"
 

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/mixer.h"
-#include "platform/stream_window.h"
+#include "platform/audio/mixer.h"
+#include "platform/media/stream_window.h"
 #include "tests/ogg_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/image.h"
+#include "platform/media/image.h"
 #include "platform/platform.h"
 #include "tests/embedded_png.h"
 

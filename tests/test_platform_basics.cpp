@@ -4,7 +4,7 @@
 #include <map>
 
 #include "platform/headless/headless_backend.h"
-#include "platform/keyboard.h"
+#include "platform/input/keyboard.h"
 #include "platform/platform.h"
 
 namespace {

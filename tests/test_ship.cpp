@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "platform/input/keyboard.h"
 #include "platform/platform.h"
 #include "playfield/bullet.h"
 #include "playfield/explosion.h"

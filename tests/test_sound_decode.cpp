@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/mixer.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/mixer.h"
 #include "platform/platform.h"
 #include "tests/ogg_fixture.h"
 

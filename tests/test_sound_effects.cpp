@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/mixer.h"
+#include "platform/audio/mixer.h"
 #include "shell/game_state.h"
 #include "shell/main_loop.h"
 #include "sound/sound_effect.h"

@@ -32,7 +32,7 @@
 #include "bench/frame/renderer_peer.h"
 #include "platform/backend.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/image.h"
+#include "platform/media/image.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_renderer.h"

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/image.h"
-#include "platform/keyboard.h"
-#include "platform/mixer.h"
+#include "platform/audio/mixer.h"
+#include "platform/input/keyboard.h"
+#include "platform/media/image.h"
 
 HeadlessBackend::HeadlessBackend() {
     modes = {{1024, 768, 32, 60}, {1024, 768, 32, 75}, {800, 600, 32, 60}};

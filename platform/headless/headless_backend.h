@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/display_choice.h"
+#include "platform/files/display_choice.h"
 
 // Thrown where the real backend would end the process.
 struct FatalError : std::runtime_error {

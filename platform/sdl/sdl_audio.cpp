@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/mixer.h"
+#include "platform/audio/mixer.h"
 #include "platform/sdl/sdl_process.h"
 
 namespace sdl {

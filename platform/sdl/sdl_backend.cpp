@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/keyboard.h"
+#include "platform/input/key_holds.h"
+#include "platform/input/keyboard.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_clock.h"
 #include "platform/sdl/sdl_controllers.h"
-#include "platform/sdl/sdl_key_holds.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_process.h"
 #include "platform/sdl/sdl_renderer.h"
@@ -246,8 +246,8 @@ private:
                 }
                 bool repeat = event.key.repeat != 0;
                 if (!repeat) {
-                    holds_.Press(code,
-                                 sdl::KeyHolder{sdl::KEYBOARD_DEVICE, event.key.keysym.scancode});
+                    holds_.Press(
+                        code, input::KeyHolder{input::KEYBOARD_DEVICE, event.key.keysym.scancode});
                 }
                 // Return and Backspace type no text of their own.
                 if (code == 13 && !repeat) {
@@ -260,8 +260,8 @@ private:
             case SDL_KEYUP: {
                 int code = sdl::GameKeyCode(event.key.keysym.sym);
                 if (code != 0) {
-                    holds_.Release(code,
-                                   sdl::KeyHolder{sdl::KEYBOARD_DEVICE, event.key.keysym.scancode});
+                    holds_.Release(
+                        code, input::KeyHolder{input::KEYBOARD_DEVICE, event.key.keysym.scancode});
                 }
                 break;
             }
@@ -327,7 +327,7 @@ private:
     bool focusLossDeferred_ = false;
     sdl::Renderer renderer_;
     sdl::Audio audio_;
-    sdl::KeyHolds holds_;
+    input::KeyHolds holds_;
     sdl::Controllers controllers_{holds_};
     std::vector<DisplayMode> modes_;
     bool modesKnown_ = false;

@@ -1,6 +1,6 @@
 #include "platform/sdl/sdl_controllers.h"
 
-#include "platform/keyboard.h"
+#include "platform/input/keyboard.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_keys.h"
 
@@ -76,9 +76,9 @@ void Controllers::Button(SDL_JoystickID id, int button, bool down) {
             continue;
         }
         if (down) {
-            holds_.Press(key, KeyHolder{id, button});
+            holds_.Press(key, input::KeyHolder{id, button});
         } else {
-            holds_.Release(key, KeyHolder{id, button});
+            holds_.Release(key, input::KeyHolder{id, button});
         }
     }
 }
@@ -108,7 +108,7 @@ void Controllers::Stick(SDL_JoystickID id, int axis, int value) {
     auto holder = [id, across](int way) {
         int input =
             across ? (way < 0 ? STICK_LEFT : STICK_RIGHT) : (way < 0 ? STICK_UP : STICK_DOWN);
-        return KeyHolder{id, input};
+        return input::KeyHolder{id, input};
     };
     if (before != 0) {
         holds_.Release(key(before), holder(before));

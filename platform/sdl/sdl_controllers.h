@@ -10,13 +10,13 @@
 
 #include <map>
 
-#include "platform/sdl/sdl_key_holds.h"
+#include "platform/input/key_holds.h"
 
 namespace sdl {
 
 class Controllers {
 public:
-    explicit Controllers(KeyHolds& holds) : holds_(holds) {}
+    explicit Controllers(input::KeyHolds& holds) : holds_(holds) {}
 
     // Takes a controller event (arrival, removal, button, stick); false for
     // any other event.
@@ -44,7 +44,7 @@ private:
     void Button(SDL_JoystickID id, int button, bool down);
     void Stick(SDL_JoystickID id, int axis, int value);
 
-    KeyHolds& holds_;
+    input::KeyHolds& holds_;
     std::map<SDL_JoystickID, SDL_GameController*> open_;
     std::map<SDL_JoystickID, Lean> stickLean_;
 };

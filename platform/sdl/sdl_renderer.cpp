@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/builtin_font.h"
-#include "platform/builtin_font_image.h"
+#include "platform/gl/builtin_font_image.h"
+#include "platform/media/builtin_font.h"
 
 namespace sdl {
 
@@ -59,11 +59,11 @@ void Renderer::DrawSprite(Image& image, int frame, float left, float top, const 
         return;
     }
     Texture& texture = TextureFor(image);
-    int blend = SpriteBlend(state);
-    SpriteTint tint = TintOf(state, blend);
+    int blend = gl::SpriteBlend(state);
+    gl::SpriteTint tint = gl::TintOf(state, blend);
     Batch(texture, blend, NeedsSmoothing(image, left, top), !tint.Plain());
-    AppendSpriteQuad(vertices_, CellRect(texture.layout, frame), left, top,
-                     static_cast<float>(image.width), static_cast<float>(image.height), tint);
+    gl::AppendSpriteQuad(vertices_, gl::CellRect(texture.layout, frame), left, top,
+                         static_cast<float>(image.width), static_cast<float>(image.height), tint);
 }
 
 void Renderer::DrawText(const std::string& text, int x, int y, const DrawState& state) {
@@ -89,10 +89,10 @@ void Renderer::Flush() {
     }
     ApplyBlend(batchBlend_);
     ApplyTint(batchTinted_);
-    const SpriteVertex* v = vertices_.data();
-    glVertexPointer(2, GL_FLOAT, sizeof(SpriteVertex), &v->x);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(SpriteVertex), &v->u);
-    glColorPointer(4, GL_FLOAT, sizeof(SpriteVertex), &v->r);
+    const gl::SpriteVertex* v = vertices_.data();
+    glVertexPointer(2, GL_FLOAT, sizeof(gl::SpriteVertex), &v->x);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(gl::SpriteVertex), &v->u);
+    glColorPointer(4, GL_FLOAT, sizeof(gl::SpriteVertex), &v->r);
     glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(vertices_.size()));
     ++drawCallsMade;
     vertices_.clear();
@@ -119,9 +119,9 @@ void Renderer::Upload(Image& image, Texture& texture) {
     // Uploaded anew (after UnlockImage), a picture whose pixels went after
     // the first upload needs them back.
     RestorePixels(image);
-    texture.layout = LayoutAtlas(image.width, image.height, static_cast<int>(image.pixels.size()),
-                                 maxTextureSize_);
-    std::vector<uint32_t> texels = BuildAtlas(image, texture.layout);
+    texture.layout = gl::LayoutAtlas(image.width, image.height,
+                                     static_cast<int>(image.pixels.size()), maxTextureSize_);
+    std::vector<uint32_t> texels = gl::BuildAtlas(image, texture.layout);
     if (texture.id == 0) {
         glGenTextures(1, &texture.id);
     }

@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/image.h"
-#include "platform/sdl/sdl_atlas.h"
-#include "platform/sdl/sdl_sprite_quad.h"
+#include "platform/gl/atlas.h"
+#include "platform/gl/sprite_quad.h"
+#include "platform/media/image.h"
 #include "platform/sdl/sdl_modes.h"
 
 namespace sdl {
@@ -57,7 +57,7 @@ private:
     struct Texture {
         GLuint id = 0;
         uint64_t version = 0;
-        AtlasLayout layout;
+        gl::AtlasLayout layout;
         GLint filter = 0;  // the sampling set on it; 0 before its upload
     };
     Texture& TextureFor(Image& image);
@@ -73,7 +73,7 @@ private:
     int pictureHeight_ = 0;
     bool letterboxed_ = false;
     bool scaled_ = false;  // the picture is shown at a scale that is not a whole number
-    std::vector<SpriteVertex> vertices_;
+    std::vector<gl::SpriteVertex> vertices_;
     Texture* batchTexture_ = nullptr;
     int batchBlend_ = 0;
     GLint batchFilter_ = 0;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display_choice.h"
+#include "platform/files/display_choice.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_frame_pacer.h"
 #include "platform/sdl/sdl_modes.h"

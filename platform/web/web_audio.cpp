@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/mixer.h"
+#include "platform/audio/mixer.h"
 
 namespace {
 

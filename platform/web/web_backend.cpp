@@ -7,8 +7,8 @@
 #include <cstring>
 #include <map>
 
-#include "platform/keyboard.h"
-#include "platform/sdl/sdl_key_holds.h"
+#include "platform/input/key_holds.h"
+#include "platform/input/keyboard.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_keys.h"
 #include "platform/web/web_renderer.h"
@@ -248,7 +248,7 @@ private:
         int code =
             web::GameKeyCode(static_cast<int>(event->keyCode), static_cast<int>(event->location));
         if (code != 0) {
-            backend->holds_.Release(code, sdl::KeyHolder{sdl::KEYBOARD_DEVICE, code});
+            backend->holds_.Release(code, input::KeyHolder{input::KEYBOARD_DEVICE, code});
         }
         return code != 0 && !IsBrowserKey(code) ? EM_TRUE : EM_FALSE;
     }
@@ -289,7 +289,7 @@ private:
         }
         bool repeat = event.repeat != EM_FALSE;
         if (!repeat) {
-            holds_.Press(code, sdl::KeyHolder{sdl::KEYBOARD_DEVICE, code});
+            holds_.Press(code, input::KeyHolder{input::KEYBOARD_DEVICE, code});
         }
         // Return and Backspace type no text of their own, and count as typed
         // whether or not text input is on, as on the desktop.
@@ -346,9 +346,9 @@ private:
                         continue;
                     }
                     if (down != 0) {
-                        holds_.Press(key, sdl::KeyHolder{index, button});
+                        holds_.Press(key, input::KeyHolder{index, button});
                     } else {
-                        holds_.Release(key, sdl::KeyHolder{index, button});
+                        holds_.Release(key, input::KeyHolder{index, button});
                     }
                 }
             }
@@ -384,7 +384,7 @@ private:
         auto holder = [index, across](int way) {
             int input =
                 across ? (way < 0 ? STICK_LEFT : STICK_RIGHT) : (way < 0 ? STICK_UP : STICK_DOWN);
-            return sdl::KeyHolder{index, input};
+            return input::KeyHolder{index, input};
         };
         if (before != 0) {
             holds_.Release(key(before), holder(before));
@@ -397,7 +397,7 @@ private:
 
     web::Renderer renderer_;
     web::Audio audio_;
-    sdl::KeyHolds holds_;
+    input::KeyHolds holds_;
     std::map<int, Pad> pads_;
     double clockBase_ = 0.0;
     // The page counts as focused until the browser says otherwise.

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/builtin_font.h"
-#include "platform/builtin_font_image.h"
+#include "platform/gl/builtin_font_image.h"
+#include "platform/media/builtin_font.h"
 
 namespace web {
 namespace {
@@ -119,15 +119,15 @@ bool Renderer::Start(int pictureWidth, int pictureHeight, std::string& error) {
                  GL_STATIC_DRAW);
     glGenBuffers(1, &vertexBuffer_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    const auto stride = static_cast<GLsizei>(sizeof(sdl::SpriteVertex));
+    const auto stride = static_cast<GLsizei>(sizeof(gl::SpriteVertex));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(sdl::SpriteVertex, u)));
+                          reinterpret_cast<void*>(offsetof(gl::SpriteVertex, u)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(sdl::SpriteVertex, r)));
+                          reinterpret_cast<void*>(offsetof(gl::SpriteVertex, r)));
 
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
     glDisable(GL_DEPTH_TEST);
@@ -155,14 +155,14 @@ void Renderer::DrawSprite(Image& image, int frame, float left, float top, const 
         return;
     }
     Texture& texture = TextureFor(image);
-    int blend = sdl::SpriteBlend(state);
+    int blend = gl::SpriteBlend(state);
     // Drawn 1:1 at whole pixels, each pixel centre meets a texel centre, where
     // linear sampling gives that texel alone: nearest does the same.
     bool wholePixels = left == std::floor(left) && top == std::floor(top);
     Batch(texture, blend, (image.flags & IMAGE_FILTERED) != 0 && !wholePixels);
-    sdl::AppendSpriteQuad(vertices_, sdl::CellRect(texture.layout, frame), left, top,
-                          static_cast<float>(image.width), static_cast<float>(image.height),
-                          sdl::TintOf(state, blend));
+    gl::AppendSpriteQuad(vertices_, gl::CellRect(texture.layout, frame), left, top,
+                         static_cast<float>(image.width), static_cast<float>(image.height),
+                         gl::TintOf(state, blend));
 }
 
 void Renderer::DrawText(const std::string& text, int x, int y, const DrawState& state) {
@@ -188,7 +188,7 @@ void Renderer::Flush() {
     }
     ApplyBlend(batchBlend_);
     glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(vertices_.size() * sizeof(sdl::SpriteVertex)),
+                 static_cast<GLsizeiptr>(vertices_.size() * sizeof(gl::SpriteVertex)),
                  vertices_.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT,
                    nullptr);
@@ -216,9 +216,9 @@ void Renderer::Upload(Image& image, Texture& texture) {
     // Uploaded anew (after UnlockImage), a picture whose pixels went after
     // the first upload needs them back.
     RestorePixels(image);
-    texture.layout = sdl::LayoutAtlas(image.width, image.height,
-                                      static_cast<int>(image.pixels.size()), maxTextureSize_);
-    std::vector<uint8_t> bytes = ToBytes(sdl::BuildAtlas(image, texture.layout));
+    texture.layout = gl::LayoutAtlas(image.width, image.height,
+                                     static_cast<int>(image.pixels.size()), maxTextureSize_);
+    std::vector<uint8_t> bytes = ToBytes(gl::BuildAtlas(image, texture.layout));
     if (texture.id == 0) {
         glGenTextures(1, &texture.id);
     }

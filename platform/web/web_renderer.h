@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/image.h"
-#include "platform/sdl/sdl_atlas.h"
-#include "platform/sdl/sdl_sprite_quad.h"
+#include "platform/gl/atlas.h"
+#include "platform/gl/sprite_quad.h"
+#include "platform/media/image.h"
 
 namespace web {
 
@@ -39,7 +39,7 @@ private:
     struct Texture {
         GLuint id = 0;
         uint64_t version = 0;
-        sdl::AtlasLayout layout;
+        gl::AtlasLayout layout;
         GLint filter = 0;  // the sampling set on it; 0 before its upload
     };
     Texture& TextureFor(Image& image);
@@ -53,7 +53,7 @@ private:
     GLint alphaTestAt_ = -1;
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;
-    std::vector<sdl::SpriteVertex> vertices_;
+    std::vector<gl::SpriteVertex> vertices_;
     Texture* batchTexture_ = nullptr;
     int batchBlend_ = 0;
     GLint batchFilter_ = 0;

@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/image.h"
+#include "platform/media/image.h"
 
 namespace {
 

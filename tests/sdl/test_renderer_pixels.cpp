@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/image.h"
+#include "platform/media/image.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_process.h"
 #include "platform/sdl/sdl_renderer.h"

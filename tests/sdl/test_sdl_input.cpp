@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "platform/backend.h"
-#include "platform/keyboard.h"
+#include "platform/input/keyboard.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_process.h"

@@ -4,8 +4,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "platform/image.h"
-#include "platform/sdl/sdl_atlas.h"
+#include "platform/gl/atlas.h"
+#include "platform/media/image.h"
 #include "platform/sdl/sdl_frame_pacer.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_modes.h"
@@ -159,11 +159,11 @@ TEST(SdlAtlas, CellsKeepTheirOwnPixelsWithABorder) {
     image.width = 2;
     image.height = 1;
     image.pixels = {{0xFF0000FFu, 0xFF00FF00u}, {0xFFFF0000u, 0x80FFFFFFu}};
-    sdl::AtlasLayout layout = sdl::LayoutAtlas(2, 1, 2, 4096);
-    std::vector<uint32_t> texels = sdl::BuildAtlas(image, layout);
+    gl::AtlasLayout layout = gl::LayoutAtlas(2, 1, 2, 4096);
+    std::vector<uint32_t> texels = gl::BuildAtlas(image, layout);
     ASSERT_EQ(texels.size(), static_cast<size_t>(layout.width * layout.height));
     for (int frame = 0; frame < 2; ++frame) {
-        sdl::TexRect cell = sdl::CellRect(layout, frame);
+        gl::TexRect cell = gl::CellRect(layout, frame);
         int x0 = static_cast<int>(cell.u0 * layout.width + 0.5f);
         int y0 = static_cast<int>(cell.v0 * layout.height + 0.5f);
         EXPECT_EQ(static_cast<int>(cell.u1 * layout.width + 0.5f) - x0, 2);

@@ -1,4 +1,4 @@
-#include "platform/stream_window.h"
+#include "platform/media/stream_window.h"
 
 #include <algorithm>
 

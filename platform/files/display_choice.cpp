@@ -1,4 +1,4 @@
-#include "platform/display_choice.h"
+#include "platform/files/display_choice.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/image.h"
+#include "platform/media/image.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/sdl/sdl_atlas.h"
+#include "platform/gl/atlas.h"
 
-namespace sdl {
+namespace gl {
 
 // One corner: where on the screen, where in the texture, and the tint the
 // texel is multiplied by.
@@ -33,4 +33,4 @@ SpriteTint TintOf(const DrawState& state, int blend);
 void AppendSpriteQuad(std::vector<SpriteVertex>& vertices, const TexRect& cell, float left,
                       float top, float width, float height, const SpriteTint& tint);
 
-}  // namespace sdl
+}  // namespace gl

@@ -1,10 +1,10 @@
-#include "platform/sdl/sdl_atlas.h"
+#include "platform/gl/atlas.h"
 
 #include <algorithm>
 
-#include "platform/image.h"
+#include "platform/media/image.h"
 
-namespace sdl {
+namespace gl {
 
 AtlasLayout LayoutAtlas(int cellWidth, int cellHeight, int frames, int maxSize) {
     AtlasLayout layout;
@@ -52,4 +52,4 @@ std::vector<uint32_t> BuildAtlas(const Image& image, const AtlasLayout& layout) 
     return texels;
 }
 
-}  // namespace sdl
+}  // namespace gl

@@ -2,7 +2,7 @@
 // the masked flag and building each frame's collision mask. Mask bits run
 // from the least significant bit of a row's first word: pixel x of a row is
 // bit x % 64 of word x / 64.
-#include "platform/image.h"
+#include "platform/media/image.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -3,7 +3,7 @@
 // so the solid mode shows them on black boxes rather than as white blocks.
 #pragma once
 
-#include "platform/image.h"
+#include "platform/media/image.h"
 
 Image MakeBuiltinFontImage();
 // The font image's frame for a character; '?' stands in for the others.

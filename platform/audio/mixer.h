@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ogg_decode.h"
+#include "platform/media/ogg_decode.h"
 
 class StreamWindow;
 

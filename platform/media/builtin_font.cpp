@@ -2,7 +2,7 @@
 // is drawn below as 16 rows of 8 pixels ('#' ink, '.' empty) and packed
 // into bytes at compile time. Capitals and digits stand on rows 3 to 11,
 // lower case from row 6 on, descenders reach row 14.
-#include "platform/builtin_font.h"
+#include "platform/media/builtin_font.h"
 
 #include <array>
 #include <cstddef>

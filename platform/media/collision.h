@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/image.h"
+#include "platform/media/image.h"
 
 // Whole-pixel placement of a frame whose handle lies on 'position': the
 // top-left corner is position - floor(handle). Centre handles of even-sized

@@ -12,12 +12,12 @@
 // A streamed sound plays sample for sample like the same sound decoded
 // whole: the arithmetic is shared and only where the frames come from
 // differs.
-#include "platform/mixer.h"
+#include "platform/audio/mixer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/stream_window.h"
+#include "platform/media/stream_window.h"
 
 int Sound::Rate() const {
     return data ? data->rate : stream ? stream->rate : 0;

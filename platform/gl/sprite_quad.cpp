@@ -1,8 +1,8 @@
-#include "platform/sdl/sdl_sprite_quad.h"
+#include "platform/gl/sprite_quad.h"
 
 #include <algorithm>
 
-namespace sdl {
+namespace gl {
 namespace {
 
 float ToUnit(int value) {
@@ -31,4 +31,4 @@ void AppendSpriteQuad(std::vector<SpriteVertex>& vertices, const TexRect& cell, 
     vertices.push_back({left, bottom, cell.u0, cell.v1, r, g, b, a});
 }
 
-}  // namespace sdl
+}  // namespace gl

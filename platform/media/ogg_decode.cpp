@@ -3,7 +3,7 @@
 // The bytes are checked once when the music is loaded; each channel that
 // plays it then decodes them with a decoder of its own, a little at a time.
 #define OV_EXCLUDE_STATIC_CALLBACKS
-#include "platform/ogg_decode.h"
+#include "platform/media/ogg_decode.h"
 
 #include <ogg/ogg.h>
 #include <vorbis/vorbisfile.h>
@@ -15,7 +15,7 @@
 #include <memory>
 #include <utility>
 
-#include "platform/mixer.h"
+#include "platform/audio/mixer.h"
 
 namespace {
 

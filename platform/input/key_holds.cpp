@@ -1,10 +1,10 @@
-#include "platform/sdl/sdl_key_holds.h"
+#include "platform/input/key_holds.h"
 
 #include <algorithm>
 
-#include "platform/keyboard.h"
+#include "platform/input/keyboard.h"
 
-namespace sdl {
+namespace input {
 
 namespace {
 
@@ -61,4 +61,4 @@ void KeyHolds::LetGoUnlessHeld(int key) {
     }
 }
 
-}  // namespace sdl
+}  // namespace input

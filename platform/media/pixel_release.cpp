@@ -3,7 +3,7 @@
 // the program ever read them, decoded again from the embedded file.
 #include <memory>
 
-#include "platform/image.h"
+#include "platform/media/image.h"
 
 void ReleasePixels(Image& image) {
     if (image.firstCell < 0 || image.pixelsReleased) {

@@ -8,7 +8,7 @@
 
 struct Image;
 
-namespace sdl {
+namespace gl {
 
 struct AtlasLayout {
     int cellWidth = 0;
@@ -33,4 +33,4 @@ TexRect CellRect(const AtlasLayout& layout, int frame);
 // short stays transparent where it has none.
 std::vector<uint32_t> BuildAtlas(const Image& image, const AtlasLayout& layout);
 
-}  // namespace sdl
+}  // namespace gl

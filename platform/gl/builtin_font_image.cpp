@@ -1,6 +1,6 @@
-#include "platform/builtin_font_image.h"
+#include "platform/gl/builtin_font_image.h"
 
-#include "platform/builtin_font.h"
+#include "platform/media/builtin_font.h"
 
 namespace {
 

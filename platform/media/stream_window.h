@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/ogg_decode.h"
+#include "platform/media/ogg_decode.h"
 
 class StreamWindow {
 public:

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace sdl {
+namespace input {
 
 constexpr int KEYBOARD_DEVICE = -1;
 
@@ -34,4 +34,4 @@ private:
     std::vector<Hold> holds_;  // a handful at most
 };
 
-}  // namespace sdl
+}  // namespace input

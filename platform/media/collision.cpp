@@ -2,7 +2,7 @@
 // every alien), so they work on the packed masks: the two opaque bounding
 // boxes reject most pairs at once, and the rest AND up to 64 pixels of a row
 // in one step.
-#include "platform/collision.h"
+#include "platform/media/collision.h"
 
 #include <algorithm>
 #include <cmath>

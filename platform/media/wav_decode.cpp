@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/mixer.h"
+#include "platform/audio/mixer.h"
 
 namespace {
 

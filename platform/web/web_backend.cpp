@@ -75,6 +75,19 @@ EM_JS(void, ListenForPageHide, (), {
     window.addEventListener('pagehide', function() { Module._QuorvexPageHidden(); });
 });
 
+// The page's touch controls show the name field only while the game takes
+// typed text, and hide while a keyboard or a gamepad is in use.
+EM_JS(void, ShowTextInput, (int on), {
+    if (Module.quorvexTextInput) {
+        Module.quorvexTextInput(on !== 0);
+    }
+});
+EM_JS(void, NoteInputFrom, (const char* source), {
+    if (Module.quorvexInputFrom) {
+        Module.quorvexInputFrom(UTF8ToString(source));
+    }
+});
+
 // The wall clock's milliseconds when the page's clock started, so every
 // visit counts from its own point, as every run does on the desktop.
 EM_JS(double, ClockStartedAt, (), { return Date.now() - performance.now(); });
@@ -189,7 +202,29 @@ public:
 
     // The page always hears typed characters; they reach the game only
     // while it asks for them.
-    void TextInput(bool on) override { textInput_ = on; }
+    void TextInput(bool on) override {
+        textInput_ = on;
+        ShowTextInput(on ? 1 : 0);
+    }
+
+    // The page's touch controls hold the game's keys as a device of their own.
+    void Touch(int code, bool down) {
+        input::KeyHolder holder{TOUCH_DEVICE, code};
+        if (down) {
+            holds_.Press(code, holder);
+        } else {
+            holds_.Release(code, holder);
+        }
+    }
+
+    // Text from the page's name field (a phone's own keyboard sends no key
+    // codes), under the rules of typed characters: the game decides.
+    void TypeFromPage(int character) {
+        if (textInput_ && (character == KEY_RETURN || character == KEY_BACKSPACE ||
+                           web::IsTypedCharacter(character))) {
+            keyboard::Typed(character);
+        }
+    }
 
     uint32_t Millis() override {
         return static_cast<uint32_t>(static_cast<uint64_t>(clockBase_ + emscripten_get_now()));
@@ -275,6 +310,9 @@ private:
     // its tools); every other key of the game's is the game's alone.
     static bool IsBrowserKey(int code) { return code >= 112 && code <= 123 && code != KEY_F11; }
 
+    // The touch controls' own device number, apart from keyboards and pads.
+    static constexpr int TOUCH_DEVICE = -2;
+
     bool Pressed(const EmscriptenKeyboardEvent& event) {
         int code =
             web::GameKeyCode(static_cast<int>(event.keyCode), static_cast<int>(event.location));
@@ -288,6 +326,7 @@ private:
             return false;
         }
         bool repeat = event.repeat != EM_FALSE;
+        NoteInputFrom("keyboard");
         if (!repeat) {
             holds_.Press(code, input::KeyHolder{input::KEYBOARD_DEVICE, code});
         }
@@ -340,6 +379,9 @@ private:
                     continue;
                 }
                 pad.buttons[button] = down;
+                if (down != 0) {
+                    NoteInputFrom("gamepad");
+                }
                 // A button holds its key and its name-entry code, if any.
                 for (int key : {web::GamepadButtonKey(button), web::GamepadButtonPadKey(button)}) {
                     if (key == 0) {
@@ -411,6 +453,18 @@ private:
 };
 
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void QuorvexTouch(int code, int down) {
+    if (theWebBackend != nullptr) {
+        theWebBackend->Touch(code, down != 0);
+    }
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void QuorvexType(int character) {
+    if (theWebBackend != nullptr) {
+        theWebBackend->TypeFromPage(character);
+    }
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE void QuorvexPageHidden() {
     if (theWebBackend != nullptr) {

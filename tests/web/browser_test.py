@@ -456,6 +456,155 @@ def reload_changed_table(browser, url, first_title, docs, shots):
     check(share < 0.01, f"after a reload the table shows the name ({share:.2%} of its row differs)")
 
 
+# Phones, each way round, in CSS pixels, and the device pixels to each,
+# enough for the picture to be drawn at its own size or larger.
+PHONES = {"landscape": (844, 390, 90, 2), "portrait": (390, 844, 0, 3)}
+BOX = ("(element => { const r = element.getBoundingClientRect(); "
+       "return [r.x, r.y, r.width, r.height]; })(%s)")
+CANVAS = "document.getElementById('canvas')"
+
+
+def control(label):
+    return f"document.querySelector('#touch [aria-label=\"{label}\"]')"
+
+
+def overlap(a, b):
+    return (a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3]
+            and b[1] < a[1] + a[3])
+
+
+def play_by_touch(browser, url, docs, shots, orientation, name):
+    """A whole game on an emulated phone, by touch alone: the introduction
+    skipped, a game started, the ship moved with a second finger firing, a
+    pause, the game ended and a name typed on the phone's own keyboard."""
+    width, height, angle, scale = PHONES[orientation]
+    browser.send("Emulation.setDeviceMetricsOverride", {
+        "width": width, "height": height, "deviceScaleFactor": scale, "mobile": True,
+        "screenOrientation": {"type": orientation + "Primary", "angle": angle}})
+    browser.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+    check(browser.evaluate(EDIT_TABLE % repr(CHANGED_TABLE)) is True,
+          f"{orientation}: a table any score beats is set up")
+    start_game_page(browser, url)
+
+    def picture(shot_name):
+        """The picture alone, cut from a screenshot, at its own 1024x768."""
+        x, y, w, h = (round(v * scale) for v in browser.evaluate(BOX % CANVAS))
+        page = browser.screenshot(os.path.join(shots, f"{orientation}-{shot_name}-page.png"))
+        path = os.path.join(shots, f"{orientation}-{shot_name}.png")
+        subprocess.run(["convert", page, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-resize",
+                        f"{WIDTH}x{HEIGHT}!", path], check=True)
+        return path
+
+    def shows(shot_name, reference, region, most, timeout=20, poke=None):
+        """Waits until the picture's region is like the reference's."""
+        deadline = time.monotonic() + timeout
+        while True:
+            if poke:
+                poke()
+            # (Scaled twice, the picture's edges blur: a wider fuzz.)
+            share = differing_share(picture(shot_name), os.path.join(docs, reference), region,
+                                    "35%")
+            if share < most or time.monotonic() > deadline:
+                return share
+            time.sleep(0.3)
+
+    def centre(label):
+        x, y, w, h = browser.evaluate(BOX % control(label))
+        return x + w / 2, y + h / 2
+
+    def tap(label, hold=0.1):
+        x, y = centre(label)
+        browser.touch("touchStart", [(x, y, 1)])
+        time.sleep(hold)
+        browser.touch("touchEnd", [])
+
+    check(browser.evaluate("document.body.classList.contains('touch')"),
+          f"{orientation}: on a phone the touch controls show")
+    canvas = browser.evaluate(BOX % CANVAS)
+    for label in ("Left", "Right", "Fire", "Pause", "Music", "End game"):
+        box = browser.evaluate(BOX % control(label))
+        check(box[2] >= 44 and box[3] >= 44 and box[0] >= 0 and box[1] >= 0 and
+              box[0] + box[2] <= width and box[1] + box[3] <= height and not overlap(box, canvas),
+              f"{orientation}: {label} is at least 44x44, on the screen and off the picture: {box}")
+    if orientation == "portrait":
+        check(canvas[:3] == [0, 0, width], f"portrait: the picture is at the top, full width: {canvas}")
+    else:
+        check(canvas[3] == height and abs(canvas[0] * 2 + canvas[2] - width) < 1,
+              f"landscape: the picture is centred, full height: {canvas}")
+
+    # Fire skips the introduction (tapped again while the game still loads),
+    # and the tap lets the sound start.
+    share = shows("title", "title.png", BANNER, 0.15, 60, poke=lambda: tap("Fire"))
+    share = max(share, shows("title", "title.png", INSTRUCTIONS, 0.15))
+    check(share < 0.15, f"{orientation}: Fire skips the introduction to the title ({share:.2%})")
+    check(wait_for(browser, "Module.quorvexAudio?.state === 'running'", 10),
+          f"{orientation}: a tap started the sound")
+
+    tap("Fire")
+    share = shows("playing", "playing.png", "1024x48+0+0", 0.15)
+    check(share < 0.15, f"{orientation}: Fire starts a game ({share:.2%} of the status line differs)")
+    start = picture("ship-start")
+
+    # Right held, a second finger taps Fire meanwhile; then the first slides
+    # over to Left, which takes over.
+    right, left, fire = centre("Right"), centre("Left"), centre("Fire")
+    browser.touch("touchStart", [(*right, 1)])
+    time.sleep(0.3)
+    browser.touch("touchStart", [(*right, 1), (*fire, 2)])
+    both = browser.evaluate(f"{control('Right')}.classList.contains('held') && "
+                            f"{control('Fire')}.classList.contains('held')")
+    time.sleep(0.1)
+    browser.touch("touchEnd", [(*right, 1)])
+    time.sleep(0.6)
+    moved = differing_share(picture("ship-moved"), start, "128x48+448+696")
+    browser.touch("touchMove", [(*left, 1)])
+    switched = browser.evaluate(f"{control('Left')}.classList.contains('held') && "
+                                f"!{control('Right')}.classList.contains('held')")
+    time.sleep(0.2)
+    browser.touch("touchEnd", [])
+    check(both, f"{orientation}: Right held and Fire tapped by another finger count together")
+    check(moved > 0.05, f"{orientation}: Right held moves the ship ({moved:.2%} of its place changed)")
+    check(switched, f"{orientation}: a finger sliding from Right to Left switches")
+
+    tap("Pause")
+    share = shows("paused", "paused.png", "88x14+468+376", 0.3)
+    check(share < 0.3, f"{orientation}: Pause pauses the game ({share:.2%} of PAUSED differs)")
+    tap("Fire")
+    share = shows("resumed", "paused.png", "88x14+468+376", -1, 3)
+    check(share > 0.3, f"{orientation}: Fire resumes it ({share:.2%} of PAUSED gone)")
+
+    # A quick touch on End does nothing; a long press ends the game.
+    tap("End game")
+    time.sleep(1.0)
+    share = differing_share(picture("not-ended"), os.path.join(docs, "gameover.png"),
+                            "132x16+446+376")
+    check(share > 0.3, f"{orientation}: a quick touch on End leaves the game going")
+    tap("End game", hold=1.2)
+    share = shows("name-entry", "name-entry.png", "460x50+282+518", 0.15)
+    check(share < 0.15, f"{orientation}: a long press on End ends the game, and a name is asked")
+
+    # The phone's own keyboard: tapping the field brings it up; its text
+    # comes with no key codes, as an Android keyboard's does.
+    check(wait_for(browser, "document.body.classList.contains('typing')", 10),
+          f"{orientation}: the name field shows")
+    x, y, w, h = browser.evaluate(BOX % "document.getElementById('name-field')")
+    check(not (orientation == "portrait" and overlap([x, y, w, h], canvas)),
+          f"{orientation}: the name field is off the picture")
+    browser.touch("touchStart", [(x + w / 2, y + h / 2, 1)])
+    browser.touch("touchEnd", [])
+    check(wait_for(browser, "document.activeElement?.id === 'name-field'", 5),
+          f"{orientation}: the name field has the focus")
+    browser.send("Input.insertText", {"text": name.lower() + "!"})
+    tap("Done")
+    # (Whatever the shots scored, the game was the table's last.)
+    saved = wait_for(browser, f"({READ_TABLE}).then(saved => saved && saved[0].startsWith("
+                     f"{CHANGED_ROWS!r}) && saved[0].endsWith('\\r\\n{name}\\r\\n'))", 15)
+    check(saved, f"{orientation}: the name typed on the phone's keyboard is saved, "
+          "as the game took it" + ("" if saved else f", not {browser.evaluate(READ_TABLE)}"))
+    check(wait_for(browser, "!document.body.classList.contains('typing')", 5),
+          f"{orientation}: the name field goes once the name is done")
+
+
 def without_webgl(url, scratch, shots):
     """A browser that offers no WebGL gets the reason on the page."""
     browser = Browser(os.path.join(scratch, "profile-without-webgl"),
@@ -491,6 +640,8 @@ def main():
         browser.open_page(WIDTH, HEIGHT)
         first_title = play(browser, url, docs, shots)
         reload_changed_table(browser, url, first_title, docs, shots)
+        play_by_touch(browser, url, docs, shots, "landscape", "LAND")
+        play_by_touch(browser, url, docs, shots, "portrait", "PORT")
         errors = [event for event in browser.events if event.get("method") ==
                   "Runtime.exceptionThrown"]
         thrown = [error["params"]["exceptionDetails"].get("exception", {}).get("description")

@@ -138,6 +138,14 @@ class Browser:
             out.write(base64.b64decode(data))
         return path
 
+    def touch(self, kind, points):
+        """A touch event: kind touchStart, touchMove or touchEnd, with the
+        fingers on the screen after it as (x, y, id)."""
+        self.send("Input.dispatchTouchEvent", {
+            "type": kind, "touchPoints": [{"x": x, "y": y, "id": finger, "radiusX": 5,
+                                           "radiusY": 5, "force": 1}
+                                          for x, y, finger in points]})
+
     def click(self, x, y):
         """A click of the mouse's left button at a point of the page."""
         for kind in ("mousePressed", "mouseReleased"):

@@ -133,3 +133,12 @@
     typed = text;
   });
 })();
+
+// The service worker keeps the game's files for a visit with no network.
+if ('serviceWorker' in navigator) {
+  window.addEventListener('load', function() {
+    navigator.serviceWorker.register('sw.js').catch(function(error) {
+      console.warn('Quorvex will not play offline: ' + error);
+    });
+  });
+}

@@ -605,6 +605,34 @@ def play_by_touch(browser, url, docs, shots, orientation, name):
           f"{orientation}: the name field goes once the name is done")
 
 
+def offline(browser, server, folder, docs, shots):
+    """After a visit, Chromium would install the game, and with the server
+    gone a new tab still plays it from the service worker's cache."""
+    errors = browser.send("Page.getInstallabilityErrors")["installabilityErrors"]
+    check(not errors, f"Chromium finds nothing against installing the game {errors or ''}")
+    with open(os.path.join(folder, "sw.js")) as worker:
+        cache = next(line.split("'")[1] for line in worker if line.startswith("var CACHE"))
+    check(wait_for(browser, "navigator.serviceWorker.controller !== null && "
+                   f"caches.open({cache!r}).then(cache => cache.keys())"
+                   ".then(kept => kept.length === 7)", 30),
+          f"the service worker keeps the game's files in the build's own cache {cache}")
+    server.shutdown()
+    server.server_close()
+    browser.close_page(WIDTH, HEIGHT)
+    start_game_page(browser, server.url)
+    browser.key(*ESCAPE)
+    wait_for_title(browser, docs, shots, "offline-title")
+    browser.key(*SPACE)
+    deadline = time.monotonic() + 15
+    while True:
+        share = differing_share(browser.screenshot(os.path.join(shots, "offline-playing.png")),
+                                os.path.join(docs, "playing.png"), "1024x48+0+0", fuzz="25%")
+        if share < 0.05 or time.monotonic() > deadline:
+            break
+        time.sleep(0.3)
+    check(share < 0.05, f"with the server stopped, a new tab plays ({share:.2%} differ)")
+
+
 def without_webgl(url, scratch, shots):
     """A browser that offers no WebGL gets the reason on the page."""
     browser = Browser(os.path.join(scratch, "profile-without-webgl"),
@@ -636,20 +664,20 @@ def main():
     url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
     browser = None
     try:
+        without_webgl(url, scratch, shots)
         browser = Browser(os.path.join(scratch, "profile"), os.path.join(shots, "chromium.log"))
         browser.open_page(WIDTH, HEIGHT)
         first_title = play(browser, url, docs, shots)
         reload_changed_table(browser, url, first_title, docs, shots)
         play_by_touch(browser, url, docs, shots, "landscape", "LAND")
         play_by_touch(browser, url, docs, shots, "portrait", "PORT")
+        server.url = url
+        offline(browser, server, folder, docs, shots)
         errors = [event for event in browser.events if event.get("method") ==
                   "Runtime.exceptionThrown"]
         thrown = [error["params"]["exceptionDetails"].get("exception", {}).get("description")
                   for error in errors]
         check(not errors, f"the page threw no exception {thrown if thrown else ''}")
-        browser.close()
-        browser = None
-        without_webgl(url, scratch, shots)
     except (Failure, BrowserError) as error:
         print("FAILED:", error, file=sys.stderr)
         print("screenshots and Chromium's log:", shots, file=sys.stderr)

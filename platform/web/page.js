@@ -142,3 +142,24 @@ if ('serviceWorker' in navigator) {
     });
   });
 }
+
+// A lost WebGL context (phone browsers drop those of background tabs): the
+// browser is asked to give it back, the game pauses meanwhile, and if it
+// never comes back the page says so.
+(function() {
+  var canvas = document.getElementById('canvas');
+  var waiting = null;
+  canvas.addEventListener('webglcontextlost', function(event) {
+    event.preventDefault();
+    clearTimeout(waiting);
+    waiting = setTimeout(function() {
+      if (Module.quorvexFailed) {
+        Module.quorvexFailed('the browser took the picture away (its WebGL context was lost) ' +
+                             'and never gave it back');
+      }
+    }, 10000);
+  });
+  canvas.addEventListener('webglcontextrestored', function() {
+    clearTimeout(waiting);
+  });
+})();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "platform/input/key_holds.h"
 #include "platform/input/keyboard.h"
@@ -132,6 +133,7 @@ public:
             emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
             Fatal("Cannot open the display: this browser offers no WebGL");
         }
+        emscripten_set_webglcontextlost_callback(CANVAS, this, true, &ContextLost);
         std::string error;
         if (!renderer_.Start(width, height, error)) {
             Fatal("Cannot open the display: " + error);
@@ -246,12 +248,14 @@ public:
 
     [[noreturn]] void Fatal(const std::string& message) override {
         std::fprintf(stderr, "Quorvex: %s\n", message.c_str());
+        StopHearingKeys();
         audio_.Stop();
         ShowGameFailed(message.c_str());
         Halt();
     }
 
     [[noreturn]] void Exit(int status) override {
+        StopHearingKeys();
         audio_.Stop();
         web::FinishSaving();
         ShowGameEnded(status);
@@ -259,6 +263,12 @@ public:
     }
 
 private:
+    // Once the game is over the page's own buttons take Space and Enter.
+    static void StopHearingKeys() {
+        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+        emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+    }
+
     // A page has no process to end. Ending the runtime from within the
     // game's suspended loop throws through the browser's promise chain, so
     // the game stays parked here while the page says that it ended.
@@ -291,6 +301,15 @@ private:
         static_cast<WebBackend*>(self)->LoseFocus();
         return EM_FALSE;
     }
+    // The picture is gone until the browser gives the context back: the
+    // game pauses as on a lost focus, so no life is lost unseen, and the
+    // default is prevented so that the browser does give it back.
+    static EM_BOOL ContextLost(int, const void*, void* self) {
+        auto* backend = static_cast<WebBackend*>(self);
+        backend->holds_.ReleaseAll();
+        backend->focusLost_ = true;
+        return EM_TRUE;
+    }
     static EM_BOOL Focused(int, const EmscriptenFocusEvent*, void* self) {
         static_cast<WebBackend*>(self)->focused_ = true;
         return EM_FALSE;
@@ -308,7 +327,10 @@ private:
 
     // The function keys but F11 keep their meaning to the browser (reload,
     // its tools); every other key of the game's is the game's alone.
-    static bool IsBrowserKey(int code) { return code >= 112 && code <= 123 && code != KEY_F11; }
+    static bool IsBrowserKey(int code) {
+        return (code >= 112 && code <= 123 && code != KEY_F11) || code == KEY_TAB;
+    }
+    static bool IsModifier(int code) { return code >= 160 && code <= 165; }
 
     // The touch controls' own device number, apart from keyboards and pads.
     static constexpr int TOUCH_DEVICE = -2;
@@ -323,6 +345,10 @@ private:
             return true;
         }
         if (code == 0) {
+            return false;
+        }
+        // The browser's shortcuts (Ctrl+L, Ctrl+F, Ctrl+0, ...) stay the browser's.
+        if ((event.ctrlKey || event.metaKey || event.altKey) && !IsModifier(code)) {
             return false;
         }
         bool repeat = event.repeat != EM_FALSE;
@@ -368,6 +394,10 @@ private:
             bool present =
                 emscripten_get_gamepad_status(index, &state) == EMSCRIPTEN_RESULT_SUCCESS &&
                 state.connected && std::strcmp(state.mapping, "standard") == 0;
+            if (emscripten_get_gamepad_status(index, &state) == EMSCRIPTEN_RESULT_SUCCESS &&
+                state.connected && !present) {
+                WarnOfUnmappedPad(index, state.id);
+            }
             if (!present) {
                 Forget(index);
                 continue;
@@ -401,6 +431,17 @@ private:
             if (state.numAxes > 1) {
                 Stick(index, pad.stickY, web::StickDirection(state.axis[1]), false);
             }
+        }
+    }
+
+    // A pad without the browser's standard layout has buttons in an order
+    // of its own: it is left alone, and the console says so once.
+    void WarnOfUnmappedPad(int index, const char* id) {
+        if (warnedPads_.insert(index).second) {
+            std::fprintf(stderr,
+                         "Quorvex: the gamepad \"%s\" has no standard mapping in this browser "
+                         "and is not used; the keyboard or the touch controls play\n",
+                         id);
         }
     }
 
@@ -441,6 +482,7 @@ private:
     web::Audio audio_;
     input::KeyHolds holds_;
     std::map<int, Pad> pads_;
+    std::set<int> warnedPads_;
     double clockBase_ = 0.0;
     // The page counts as focused until the browser says otherwise.
     bool focused_ = true;

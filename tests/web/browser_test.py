@@ -199,6 +199,12 @@ def serve(folder):
         def log_message(self, *args):
             pass
 
+        # Nothing kept by the browser's own cache: offline, only the
+        # service worker's copy can serve the game.
+        def end_headers(self):
+            self.send_header("Cache-Control", "no-store")
+            super().end_headers()
+
     handler = functools.partial(Handler, directory=folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
@@ -224,11 +230,14 @@ ENDED = ("document.getElementById('message-text')?.textContent"
          ".indexOf('Quorvex has ended') >= 0 && !document.getElementById('again').hidden")
 
 
-def start_game_page(browser, url=None):
+def start_game_page(browser, url=None, key=None):
     """Loads the page, or with no address, presses the page's own button
-    that offers another game."""
+    that offers another game: with that key, or else a click."""
     if url:
         browser.navigate(url)
+    elif key:
+        browser.evaluate("window.beforeAgain = true")
+        browser.key(*key)
     else:
         browser.evaluate("window.beforeAgain = true; document.getElementById('again').click(); true")
     # The game runs once its main function was called and the message is hidden.
@@ -242,15 +251,15 @@ def play(browser, url, docs, shots):
     def shot(name):
         return browser.screenshot(os.path.join(shots, name + ".png"))
 
-    def settle(name, reference, region=None, fuzz="25%", timeout=15):
+    def settle(name, reference, region=None, fuzz="25%", timeout=15, most=0.03):
         """Screenshots until the picture is like the reference: a busy
         machine may draw slowly. Returns the last share that differed."""
         deadline = time.monotonic() + timeout
         while True:
             share = differing_share(shot(name), reference, region, fuzz)
-            if share < 0.03 or time.monotonic() > deadline:
+            if share < most or time.monotonic() > deadline:
                 return share
-            time.sleep(0.5)
+            time.sleep(0.3)
 
     start_game_page(browser, url)
     time.sleep(1.0)
@@ -285,45 +294,78 @@ def play(browser, url, docs, shots):
           and heard["wrong"] == 0, f"the music plays, both channels as mixed: {heard}")
 
     browser.key(*SPACE)
-    time.sleep(1.5)
-    playing = shot("playing")
     reference = os.path.join(docs, "playing.png")
-    share = differing_share(playing, reference, "1024x48+0+0", fuzz="25%")
+    share = settle("playing", reference, "1024x48+0+0", most=0.05)
     check(share < 0.05, f"Space starts a game: score and best score show ({share:.2%} differ)")
-    share = differing_share(playing, reference, "100x20+0+748", fuzz="25%")
+    share = differing_share(os.path.join(shots, "playing.png"), reference, "100x20+0+748",
+                            fuzz="25%")
     check(share < 0.05, f"the wave number shows ({share:.2%} differ)")
+
+    def still_picture(name, timeout=15):
+        """Waits until two screenshots half a second apart are the same."""
+        deadline = time.monotonic() + timeout
+        still = shot(name)
+        while True:
+            time.sleep(0.5)
+            later = shot(name + "-later")
+            if differing_share(still, later, fuzz="1%") == 0:
+                return still
+            if time.monotonic() > deadline:
+                return None
+            shutil.copy(later, still)
 
     def pauses(cause, name, what):
         """After the cause nothing moves, not even the stars, and the word
         PAUSED shows. Returns the still picture."""
         cause()
-        time.sleep(0.5)
-        still = shot(name)
-        time.sleep(1.0)
-        share = differing_share(still, shot(name + "-later"), fuzz="1%")
-        check(share == 0, f"{what} pauses the game: nothing moves, not even the stars")
+        still = still_picture(name)
+        check(still is not None, f"{what} pauses the game: nothing moves, not even the stars")
         share = differing_share(still, os.path.join(docs, "paused.png"), "88x14+468+376", "25%")
         check(share < 0.25, f"the word PAUSED shows ({share:.2%} differ)")
         return still
 
     def resumes(still, name, what):
         browser.key(*PAUSE)
-        time.sleep(0.5)
-        share = differing_share(shot(name), still, fuzz="1%")
-        check(share > 0, what)
+        deadline = time.monotonic() + 10
+        while differing_share(shot(name), still, fuzz="1%") == 0:
+            check(time.monotonic() < deadline, what)
+            time.sleep(0.2)
+        check(True, what)
 
     still = pauses(lambda: browser.key(*PAUSE), "paused", "P")
     resumes(still, "resumed", "P again resumes the game")
 
-    # The page losing the focus pauses the game, as a window's does.
+    # The page losing the focus pauses the game, as a window's does, and
+    # lets go of the keys held: Right held into the blur and never let go
+    # (its release is not heard without the focus) moves nothing once the
+    # game resumes.
+    right = {"key": "ArrowRight", "code": "ArrowRight", "windowsVirtualKeyCode": 39,
+             "nativeVirtualKeyCode": 39}
+    browser.send("Input.dispatchKeyEvent", {"type": "rawKeyDown", **right})
+    time.sleep(0.1)
     still = pauses(lambda: browser.evaluate("window.dispatchEvent(new FocusEvent('blur')), true"),
                    "blurred", "a page without the focus")
     browser.evaluate("window.dispatchEvent(new FocusEvent('focus')), true")
     resumes(still, "refocused", "back in focus, P resumes the game")
+    ship_row = "1024x40+0+700"
+    before = shot("refocused-ship")
+    time.sleep(0.5)
+    share = differing_share(before, shot("refocused-ship-later"), ship_row)
+    check(share < 0.02, f"Right held into the focus loss was let go: the ship stands "
+          f"({share:.2%} of its row changed)")
+    browser.send("Input.dispatchKeyEvent", {"type": "keyUp", **right})
+
+    # A gamepad without the standard mapping is not used, and the console
+    # says why.
+    browser.evaluate(PLUG_PAD + " && (window.testPad.mapping = '', true)")
+    wait_for(browser, "window.padLooks > 3", 10)
+    warned = [event for event in browser.events if event.get("method") ==
+              "Runtime.consoleAPICalled" and "no standard mapping" in
+              str(event["params"].get("args"))]
+    check(warned, "a gamepad without the standard mapping gets a warning in the console")
 
     # A gamepad plugged in changes nothing; unplugged, it pauses the game.
     browser.evaluate(PLUG_PAD)
-    time.sleep(0.5)
     plugged = shot("pad-plugged")
     time.sleep(0.5)
     share = differing_share(plugged, shot("pad-plugged-later"), fuzz="1%")
@@ -332,9 +374,7 @@ def play(browser, url, docs, shots):
     resumes(still, "pad-resumed", "P resumes the game paused by the gamepad")
 
     browser.key(*ESCAPE)
-    time.sleep(1.0)
-    share = differing_share(shot("game-over"), os.path.join(docs, "gameover.png"),
-                            "132x16+446+376", "25%")
+    share = settle("game-over", os.path.join(docs, "gameover.png"), "132x16+446+376", most=0.25)
     check(share < 0.25, f"Escape ends the game: GAME OVER shows ({share:.2%} differ)")
     share = settle("title-again", os.path.join(docs, "title.png"))
     check(share < 0.03, f"after the game the title screen is back ({share:.2%} differ)")
@@ -408,7 +448,8 @@ def wait_for_title(browser, docs, shots, name, timeout=20):
 def reload_changed_table(browser, url, first_title, docs, shots):
     check(browser.evaluate(EDIT_TABLE % repr(CHANGED_TABLE)) is True,
           "the table the game stored is changed in IndexedDB")
-    start_game_page(browser)
+    # The end page's button takes Space, as buttons do.
+    start_game_page(browser, key=SPACE)
     browser.key(*ESCAPE)
     title = wait_for_title(browser, docs, shots, "changed-title")
     share = differing_share(title, first_title, TABLE, "25%")
@@ -448,8 +489,9 @@ def reload_changed_table(browser, url, first_title, docs, shots):
     check_saved(browser.evaluate(READ_TABLE), NAMED_TABLE,
                 "the changed table, with the name typed in its last row, is saved back")
 
-    # The game reads back what it stored: the table with the name.
-    start_game_page(browser)
+    # The game reads back what it stored: the table with the name. The end
+    # page's button takes Enter too.
+    start_game_page(browser, key=("Enter", "Enter", 13))
     browser.key(*ESCAPE)
     again = wait_for_title(browser, docs, shots, "named-title-reloaded")
     share = differing_share(again, named, LAST_ROW, "25%")
@@ -631,6 +673,21 @@ def offline(browser, server, folder, docs, shots):
             break
         time.sleep(0.3)
     check(share < 0.05, f"with the server stopped, a new tab plays ({share:.2%} differ)")
+
+    # The browser's own shortcuts stay the browser's; the game's keys are
+    # the game's alone. (Last, as Tab takes the focus out of the page.)
+    browser.evaluate("window.keysTaken = {}; window.addEventListener('keydown', e => "
+                     "{ window.keysTaken[e.code + (e.ctrlKey ? '+ctrl' : '')] = "
+                     "e.defaultPrevented; }), true")
+    for key, modifiers in ((("l", "KeyL", 76), 2), (("f", "KeyF", 70), 2),
+                           (("0", "Digit0", 48), 2), (("Tab", "Tab", 9), 0),
+                           (("F1", "F1", 112), 0)):
+        browser.key(*key, modifiers=modifiers)
+    browser.key("m", "KeyM", 77)
+    taken = browser.evaluate("window.keysTaken")
+    check(taken == {"KeyL+ctrl": False, "KeyF+ctrl": False, "Digit0+ctrl": False, "Tab": False,
+                    "F1": False, "KeyM": True},
+          f"Ctrl+L, Ctrl+F, Ctrl+0, Tab and F1 go to the browser, M to the game: {taken}")
 
 
 def without_webgl(url, scratch, shots):

@@ -155,7 +155,7 @@ class Browser:
     def key(self, key, code, key_code, hold=0.05, modifiers=0):
         """Presses and lets go of a key, as the keyboard would send it;
         modifiers as the protocol counts them (1 Alt, 2 Control, 8 Shift)."""
-        text = key if len(key) == 1 else ""
+        text = key if len(key) == 1 else "\r" if key == "Enter" else ""
         down = {"type": "keyDown" if text else "rawKeyDown", "key": key, "code": code,
                 "windowsVirtualKeyCode": key_code, "nativeVirtualKeyCode": key_code,
                 "modifiers": modifiers}

@@ -262,9 +262,8 @@ def play(browser, url, docs, shots):
             time.sleep(0.3)
 
     start_game_page(browser, url)
-    time.sleep(1.0)
-    loading = shot("loading")
-    share = differing_share(loading, os.path.join(docs, "loading.png"), fuzz="10%")
+    share = settle("loading", os.path.join(docs, "loading.png"), fuzz="10%", most=0.01)
+    loading = os.path.join(shots, "loading.png")
     check(share < 0.01, f"the loading screen is the desktop's ({share:.2%} of pixels differ)")
 
     # Until the player's first gesture the browser holds the sound back, and
@@ -292,14 +291,6 @@ def play(browser, url, docs, shots):
     heard = browser.evaluate(LISTEN) or {}
     check(heard.get("frames", 0) > 10000 and heard["left"] > 0.05 and heard["right"] > 0.05
           and heard["wrong"] == 0, f"the music plays, both channels as mixed: {heard}")
-
-    browser.key(*SPACE)
-    reference = os.path.join(docs, "playing.png")
-    share = settle("playing", reference, "1024x48+0+0", most=0.05)
-    check(share < 0.05, f"Space starts a game: score and best score show ({share:.2%} differ)")
-    share = differing_share(os.path.join(shots, "playing.png"), reference, "100x20+0+748",
-                            fuzz="25%")
-    check(share < 0.05, f"the wave number shows ({share:.2%} differ)")
 
     def still_picture(name, timeout=15):
         """Waits until two screenshots half a second apart are the same."""
@@ -332,28 +323,27 @@ def play(browser, url, docs, shots):
             time.sleep(0.2)
         check(True, what)
 
-    still = pauses(lambda: browser.key(*PAUSE), "paused", "P")
-    resumes(still, "resumed", "P again resumes the game")
-
-    # The page losing the focus pauses the game, as a window's does, and
-    # lets go of the keys held: Right held into the blur and never let go
-    # (its release is not heard without the focus) moves nothing once the
-    # game resumes.
-    right = {"key": "ArrowRight", "code": "ArrowRight", "windowsVirtualKeyCode": 39,
-             "nativeVirtualKeyCode": 39}
-    browser.send("Input.dispatchKeyEvent", {"type": "rawKeyDown", **right})
-    time.sleep(0.1)
+    # Space held on the title waits for its release to start the game. Held
+    # as the page loses the focus, its release is never heard: the page lets
+    # go of it, and the game starts, paused as the focus went.
+    space = {"key": " ", "code": "Space", "windowsVirtualKeyCode": 32,
+             "nativeVirtualKeyCode": 32}
+    browser.send("Input.dispatchKeyEvent", {"type": "keyDown", "text": " ", **space})
+    time.sleep(0.3)
     still = pauses(lambda: browser.evaluate("window.dispatchEvent(new FocusEvent('blur')), true"),
-                   "blurred", "a page without the focus")
+                   "playing", "Space held into a focus loss is let go: a game starts, and the lost"
+                   " focus")
+    reference = os.path.join(docs, "playing.png")
+    share = differing_share(still, reference, "1024x48+0+0", fuzz="25%")
+    check(share < 0.05, f"the score and best score show ({share:.2%} differ)")
+    share = differing_share(still, reference, "100x20+0+748", fuzz="25%")
+    check(share < 0.05, f"the wave number shows ({share:.2%} differ)")
     browser.evaluate("window.dispatchEvent(new FocusEvent('focus')), true")
     resumes(still, "refocused", "back in focus, P resumes the game")
-    ship_row = "1024x40+0+700"
-    before = shot("refocused-ship")
-    time.sleep(0.5)
-    share = differing_share(before, shot("refocused-ship-later"), ship_row)
-    check(share < 0.02, f"Right held into the focus loss was let go: the ship stands "
-          f"({share:.2%} of its row changed)")
-    browser.send("Input.dispatchKeyEvent", {"type": "keyUp", **right})
+    browser.send("Input.dispatchKeyEvent", {"type": "keyUp", **space})
+
+    still = pauses(lambda: browser.key(*PAUSE), "paused", "P")
+    resumes(still, "resumed", "P again resumes the game")
 
     # A gamepad without the standard mapping is not used, and the console
     # says why.
@@ -393,8 +383,13 @@ def enter_name(browser, docs, shots):
     types a name, partly on the keyboard, partly with a gamepad."""
     browser.evaluate(PLUG_PAD)
     browser.key(*SPACE)
-    time.sleep(1.0)
-    browser.screenshot(os.path.join(shots, "name-game.png"))
+    # Escape only once the game shows: on the title it would end the page.
+    deadline = time.monotonic() + 15
+    while differing_share(browser.screenshot(os.path.join(shots, "name-game.png")),
+                          os.path.join(docs, "playing.png"), "1024x48+0+0") > 0.05:
+        if time.monotonic() > deadline:
+            raise Failure("Space did not start a game")
+        time.sleep(0.3)
     browser.key(*ESCAPE)
     reference = os.path.join(docs, "name-entry.png")
     deadline = time.monotonic() + 15

@@ -1,5 +1,6 @@
 # make run:     install what is missing, build, start the game.
-# make test:    install what is missing, build, run every test.
+# make test:    install what is missing, build, run every test; a test that
+#               cannot run fails unless QUORVEX_ALLOW_SKIPS=1.
 # make install: build the game and install it under PREFIX (/usr/local),
 #               staged under DESTDIR when that is set.
 # make package: build a Debian package, build-package/quorvex_*.deb.
@@ -38,10 +39,13 @@ run: build
 
 # Unit and whole-game tests run in a debug build with AddressSanitizer and
 # UndefinedBehaviorSanitizer; the real-window test drives the release game.
+# A test that cannot run on this machine fails; QUORVEX_ALLOW_SKIPS=1 lets
+# it skip instead.
 debug-build: build
 	cmake -S . -B $(DEBUG_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUORVEX_SANITIZE=ON \
 		-DQUORVEX_BENCH=OFF -DQUORVEX_E2E_EXE=$(CURDIR)/$(BUILD)/quorvex \
-		-DQUORVEX_WEB_BUILD=$(CURDIR)/$(WEB_BUILD)
+		-DQUORVEX_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) \
+		-DQUORVEX_ALLOW_SKIPS=$(if $(filter 1,$(QUORVEX_ALLOW_SKIPS)),ON,OFF)
 	cmake --build $(DEBUG_BUILD) -j$(JOBS)
 
 # The browser test plays the page that `make web` built.

@@ -42,6 +42,21 @@ protected:
         }
     }
     char Candidate() const { return CHARSET[entryCandidate]; }
+    // Runs passes of the main loop for 'millis' of the virtual clock.
+    void PassesFor(uint32_t millis) {
+        const uint32_t start = backend->Millis();
+        while (backend->Millis() - start < millis) {
+            RunPass();
+        }
+    }
+    // Runs passes until the state is reached; false after ten seconds.
+    bool PassesUntil(int32_t state) {
+        const uint32_t start = backend->Millis();
+        while (gameState != state && backend->Millis() - start < 10000) {
+            RunPass();
+        }
+        return gameState == state;
+    }
 };
 
 TEST_F(ControllerPlay, UpAndDownChooseTheCandidateFromAAndWrapRoundTheCharacters) {
@@ -181,22 +196,38 @@ TEST_F(ControllerPlay, AControllerUnpluggedInPlayPausesAndAnyPauseKeyResumes) {
 }
 
 TEST_F(ControllerPlay, AControllerUnpluggedAwayFromPlayChangesNothingThenOrLater) {
+    // Each screen is left as a player leaves it, and the next game is
+    // started with Space on the title screen, through the game's own start.
     for (int32_t state : {STATE_TITLE, STATE_GAMEOVER, STATE_ENTERNAME}) {
+        SCOPED_TRACE(state);
         ResetGameGlobals();
         StartPlaying();
         gameState = state;
-        gameOverCountdown = state == STATE_GAMEOVER ? GAMEOVER_TICKS : 0;
-        entryRank = 9;
-        backend->UnplugControllerAt(backend->Millis());
-        Tick();
-        Tick();
+        if (state == STATE_GAMEOVER) {
+            gameOverCountdown = GAMEOVER_TICKS;  // a score of 0 does not enter the table
+            player->lives = 0;
+        } else if (state == STATE_ENTERNAME) {
+            entryRank = 9;
+            BeginNameEntry();
+        }
+        StartTickClock();
+        backend->UnplugControllerAt(backend->Millis() + 50);
+        PassesFor(500);
         EXPECT_EQ(gameState, state);
-        // What happened away from play is flushed with the keys, as the
-        // next game starts, and does not pause it.
-        FlushKeys();
-        StartPlaying();
-        Tick();
-        EXPECT_EQ(paused, 0) << state;
+        EXPECT_EQ(paused, 0);
+        if (state == STATE_ENTERNAME) {
+            backend->Type(13);
+        }
+        ASSERT_TRUE(PassesUntil(STATE_TITLE));
+        backend->TapAt(backend->Millis() + 100, KEY_SPACE);
+        ASSERT_TRUE(PassesUntil(STATE_PLAYING));
+        const int32_t alienX = alienList->At(0)->x;
+        PassesFor(500);
+        backend->calls.clear();
+        RunPass();
+        EXPECT_EQ(paused, 0);
+        EXPECT_NE(alienList->At(0)->x, alienX);
+        EXPECT_EQ(FindRun(TextRuns(backend->LastFrame()), "PAUSED"), nullptr);
     }
 }
 

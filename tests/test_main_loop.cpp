@@ -145,23 +145,35 @@ TEST_F(MainLoop, OnlyTheFirstTitleKeyHitInATickIsActedOn) {
     }
 }
 
-TEST_F(MainLoop, WaitsForAKeysReleaseSleepBetweenLooks) {
+// The waits end when the key is let go, or when the window loses the focus,
+// which lets go of every key: the key's own release then goes elsewhere.
+TEST_F(MainLoop, WaitsForAKeysReleaseOrTheFocusLossSleepingBetweenLooks) {
     struct Case {
         int32_t state;
         int key;
+        bool focusLost;
     };
-    for (Case c : {Case{STATE_TITLE, KEY_SPACE}, Case{STATE_PLAYING, KEY_P}}) {
+    for (Case c : {Case{STATE_TITLE, KEY_SPACE, false}, Case{STATE_PLAYING, KEY_P, false},
+                   Case{STATE_TITLE, KEY_SPACE, true}, Case{STATE_PLAYING, KEY_P, true}}) {
+        SCOPED_TRACE(c.focusLost ? "focus lost" : "key let go");
         ResetGameGlobals();
+        FlushKeys();
         if (c.state == STATE_PLAYING) {
             StartPlaying();
         }
         backend->pumpMicros = 20;
         uint32_t start = backend->Millis();
+        backend->clockLimitMicros = (start + 60000ull) * 1000;  // a wait that never ends fails
         int pumps = backend->pumps;
         uint64_t slept = backend->sleptMillis;
         backend->Press(c.key);
-        backend->ReleaseAt(start + 1000, c.key);
+        if (c.focusLost) {
+            backend->LoseFocusAt(start + 1000);
+        } else {
+            backend->ReleaseAt(start + 1000, c.key);
+        }
         Tick();
+        backend->GainFocusAt(backend->Millis());
         uint32_t waited = backend->Millis() - start;
         EXPECT_GE(waited, 1000u) << c.key;
         EXPECT_LE(waited, 1010u) << c.key;
@@ -451,10 +463,22 @@ TEST_F(MainLoop, NameEntryTakesOneCharacterPerTick) {
     gameState = STATE_ENTERNAME;
     entryRank = 4;
     hiNames[4] = "";
-    for (int c : std::vector<int>{'a', 'B', '!', '1', '.', ' ', '-', '&', 8, 'z'}) {
-        backend->Type(c);
+    // All typed at once; the name after each tick shows one taken at a time.
+    struct Step {
+        int typed;
+        const char* name;
+    };
+    const std::vector<Step> steps = {
+        {'a', "A"},     {'B', "AB"},     {'!', "AB"},      {'1', "AB1"},  {'.', "AB1."},
+        {' ', "AB1. "}, {'-', "AB1. -"}, {'&', "AB1. -&"}, {8, "AB1. -"}, {'z', "AB1. -Z"}};
+    for (const Step& step : steps) {
+        backend->Type(step.typed);
     }
-    Ticks(10);
+    for (const Step& step : steps) {
+        Tick();
+        EXPECT_EQ(hiNames[4], step.name) << "after " << step.typed;
+    }
+    Tick();
     EXPECT_EQ(hiNames[4], "AB1. -Z");
     backend->Type(8);
     Tick();

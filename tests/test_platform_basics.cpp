@@ -160,11 +160,25 @@ TEST_F(Keyboard, TypedCharactersQueueUpTo256) {
     EXPECT_EQ(GetChar(), 0);
 }
 
+// The headless window losing the focus lets go of the keys held, as a
+// desktop does; the game sees them up at its next look, and a key still
+// down when the focus comes back reads as up until it is pressed anew.
 TEST_F(Keyboard, LosingFocusReleasesHeldKeys) {
     backend.Press(KEY_LALT);
+    backend.Press(KEY_RIGHT);
     EXPECT_TRUE(KeyDown(KEY_LALT));
-    keyboard::ReleaseAll();
+    EXPECT_TRUE(KeyDown(KEY_RIGHT));
+    backend.LoseFocusAt(backend.Millis() + 10);
+    EXPECT_TRUE(KeyDown(KEY_RIGHT));  // not yet
+    backend.Advance(10000);
     EXPECT_FALSE(KeyDown(KEY_LALT));
+    EXPECT_FALSE(KeyDown(KEY_RIGHT));
+    EXPECT_FALSE(AppHasFocus());
+    backend.GainFocusAt(backend.Millis());
+    EXPECT_FALSE(KeyDown(KEY_RIGHT));
+    EXPECT_TRUE(AppHasFocus());
+    backend.Press(KEY_RIGHT);
+    EXPECT_TRUE(KeyDown(KEY_RIGHT));
 }
 
 TEST(EmbeddedFiles, OpenByIncbinName) {

@@ -1,8 +1,9 @@
 // A long soak of the whole program on the headless backend: a random player
 // moves, fires, pauses, ends games with Escape, types names, quits and starts
 // the program again, on the virtual clock. Object counts must stay bounded,
-// the memory in use flat, every quit must save a whole table, and the
-// sanitizers of the test build must find nothing.
+// the memory in use flat, every quit must save the table the game held
+// whole, the next start must read it back, and the sanitizers of the test
+// build must find nothing.
 //
 // QUORVEX_SOAK_SECONDS sets the game time played (90 s unless set).
 #include <gtest/gtest.h>
@@ -159,6 +160,22 @@ void ExpectWholeTable(const std::string& file) {
     }
 }
 
+// The table in the form the game saves it, every line ended with CR LF.
+std::string TableAsSaved() {
+    std::string table;
+    for (int row = 0; row < HISCORE_ROWS; ++row) {
+        table += std::to_string(hiScores[row]) + "\r\n" + hiNames[row] + "\r\n";
+    }
+    return table;
+}
+
+// The same lines with line feeds only: the game reads them the same, and
+// only its own save can bring the carriage returns back.
+std::string WithLineFeedsOnly(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
+
 class Soak : public ScratchFolderTest {
 protected:
     void TearDown() override {
@@ -167,7 +184,7 @@ protected:
     }
 };
 
-TEST_F(Soak, RandomPlayStaysBoundedAndFlatAndEveryQuitSavesAWholeTable) {
+TEST_F(Soak, RandomPlayStaysBoundedAndFlatAndEachStartReadsWhatTheLastQuitSaved) {
     const uint64_t target = SoakMillis();
     std::mt19937 sessions(99);
     RandomPlayer player(12345);
@@ -177,14 +194,19 @@ TEST_F(Soak, RandomPlayStaysBoundedAndFlatAndEveryQuitSavesAWholeTable) {
     // The most memory in use in each stretch of ten seconds of play.
     std::vector<size_t> memory;
     while (played < target) {
+        // What the game must read: the table the last session saved or, now
+        // and then, a table of low scores, so that games enter it and names
+        // get typed. Either is written with line feeds only.
+        std::string carried;
         if (sessionCount % 3 == 0) {
-            // A table of low scores now and then, so that games enter it
-            // and names get typed.
-            std::ofstream low("scores", std::ios::binary);
             for (int row = 0; row < 10; ++row) {
-                low << 10 - row << "\r\nLOW\r\n";
+                carried += std::to_string(10 - row) + "\r\nLOW\r\n";
             }
+        } else {
+            carried = ReadWholeFile("scores");
         }
+        std::ofstream("scores", std::ios::binary) << WithLineFeedsOnly(carried);
+        std::string loaded;
         PrepareForWholeProgram();
         HeadlessBackend backend;
         InstallBackend(&backend);
@@ -193,9 +215,14 @@ TEST_F(Soak, RandomPlayStaysBoundedAndFlatAndEveryQuitSavesAWholeTable) {
         if (sessions() % 8 != 0) {
             backend.TapAt(100 + sessions() % 3000, KEY_SPACE);
         }
-        const uint64_t length = std::min<uint64_t>(60000 + sessions() % 420000, target - played);
+        // A short soak still quits and starts again a few times.
+        const uint64_t longest = std::max<uint64_t>(target / 4, 20000);
+        const uint64_t length = std::min({60000 + sessions() % 420000, longest, target - played});
         player.quitAt = static_cast<uint32_t>(length);
         backend.onFlip = [&](HeadlessBackend& b) {
+            if (loaded.empty()) {
+                loaded = TableAsSaved();  // read before the display opened
+            }
             if (musicEffect == nullptr) {
                 return;  // still loading
             }
@@ -219,7 +246,10 @@ TEST_F(Soak, RandomPlayStaysBoundedAndFlatAndEveryQuitSavesAWholeTable) {
             status = exit.status;
         }
         ASSERT_EQ(status, 0) << "session " << sessionCount;
-        ExpectWholeTable(ReadWholeFile("scores"));
+        EXPECT_EQ(loaded, carried) << "session " << sessionCount << " read another table";
+        const std::string saved = ReadWholeFile("scores");
+        ExpectWholeTable(saved);
+        ASSERT_EQ(saved, TableAsSaved()) << "session " << sessionCount << " saved another table";
         played += backend.Millis();
         ++sessionCount;
     }

@@ -231,7 +231,9 @@ TEST_F(WholeProgram, StartUpsAtDifferentClockReadingsBuildDifferentFirstWaves) {
 }
 
 // A window close or a signal ends the program within moments in every
-// phase, saving the table like a quit from the title screen does.
+// phase, saving the table like a quit from the title screen does. The table
+// it starts with has line feeds only, so only the game's own save can leave
+// CR LF in the file.
 TEST_F(WholeProgram, ACloseRequestInAnyPhaseQuitsAtOnceAndSaves) {
     using Keys = std::function<void(HeadlessBackend&)>;
     struct Phase {
@@ -240,7 +242,7 @@ TEST_F(WholeProgram, ACloseRequestInAnyPhaseQuitsAtOnceAndSaves) {
         uint32_t closeAt;  // 0: during the first cross-fade of the introduction
         int32_t endState;
         int32_t endPaused;
-        std::string topRow;  // the first row of the saved table
+        std::string topRow;  // the first row of the saved table, "" for the old table
     };
     Keys none = [](HeadlessBackend&) {};
     Keys toTitle = [](HeadlessBackend& b) { b.TapAt(500, KEY_ESCAPE); };
@@ -252,24 +254,24 @@ TEST_F(WholeProgram, ACloseRequestInAnyPhaseQuitsAtOnceAndSaves) {
         intoPlay(b);
         b.TapAt(3000, KEY_ESCAPE);  // a score of 0: enters the table below
     };
-    const std::string oldRow = "-1\r\nOLD\r\n";
+    const std::string oldRow = "-1\r\nOLD\r\n";  // as saved; read from "-1\nOLD\n"
     const std::vector<Phase> phases = {
-        {"introduction's hold", none, 1000, STATE_TITLE, 0, oldRow},
-        {"introduction's fade", none, 0, STATE_TITLE, 0, oldRow},
+        {"introduction's hold", none, 1000, STATE_TITLE, 0, ""},
+        {"introduction's fade", none, 0, STATE_TITLE, 0, ""},
         {"wait for Space's release",
          [toTitle](HeadlessBackend& b) {
              toTitle(b);
              b.PressAt(2000, KEY_SPACE);  // held until the end
          },
-         3000, STATE_PLAYING, 0, oldRow},
+         3000, STATE_PLAYING, 0, ""},
         {"wait for P's release",
          [intoPlay](HeadlessBackend& b) {
              intoPlay(b);
              b.PressAt(3000, KEY_P);  // held until the end
          },
-         4000, STATE_PLAYING, 1, oldRow},
-        {"play", intoPlay, 4000, STATE_PLAYING, 0, oldRow},
-        {"game over", intoGameOver, 4500, STATE_GAMEOVER, 0, oldRow},
+         4000, STATE_PLAYING, 1, ""},
+        {"play", intoPlay, 4000, STATE_PLAYING, 0, ""},
+        {"game over", intoGameOver, 4500, STATE_GAMEOVER, 0, ""},
         {"name entry",
          [intoGameOver](HeadlessBackend& b) {
              intoGameOver(b);
@@ -284,9 +286,13 @@ TEST_F(WholeProgram, ACloseRequestInAnyPhaseQuitsAtOnceAndSaves) {
         backend->clockLimitMicros = 60ull * 1000 * 1000;  // a missed close fails fast
         std::ofstream table("scores", std::ios::binary);
         for (int i = 0; i < 10; ++i) {
-            table << oldRow;
+            table << "-1\nOLD\n";
         }
         table.close();
+        std::string saved = phase.topRow;
+        for (size_t row = phase.topRow.empty() ? 0 : 1; row < 10; ++row) {
+            saved += oldRow;
+        }
         phase.keys(*backend);
         uint32_t closeAt = phase.closeAt;
         if (closeAt != 0) {
@@ -304,7 +310,7 @@ TEST_F(WholeProgram, ACloseRequestInAnyPhaseQuitsAtOnceAndSaves) {
         EXPECT_LT(backend->Millis() - closeAt, 50u) << phase.name;
         EXPECT_EQ(gameState, phase.endState) << phase.name;
         EXPECT_EQ(paused, phase.endPaused) << phase.name;
-        EXPECT_EQ(ScoreFile().rfind(phase.topRow + oldRow, 0), 0u) << phase.name;
+        EXPECT_EQ(ScoreFile(), saved) << phase.name;
         std::remove("scores");
     }
 }

@@ -90,12 +90,6 @@ keep_shot() {
     log "saved $1.png"
 }
 
-name_entry_screen=(
-    "${title_like[@]}"
-    "text 512 524 centre white >= 90 WELL DONE - YOU HAVE A HIGH SCORE"
-    "text 512 554 centre white >= 90 PLEASE ENTER YOUR NAME IN THE TABLE"
-    "count magenta 200 584 624 16 < 50"
-)
 # The last row of the table: the one the game starts with, and the one the
 # name is typed into.
 seeded_row=(
@@ -262,10 +256,11 @@ xdotool keyup p
 wait_for 60 "${game_running_screen[@]}"
 log "the game goes on with the focus back"
 
-# The game-over screen lasts only 3 s.
+# The game-over screen lasts only 3 s of the game's time: the game is held
+# still while each look is taken.
 step="ending the game with Escape"
 xdotool key --delay 100 Escape
-wait_for 60 "${game_over_screen[@]}"
+wait_for_frozen 60 "${game_over_screen[@]}"
 keep_shot gameover
 log "the game-over screen shows"
 

@@ -146,7 +146,7 @@ log "the ship moved on to the right edge through both switches, unpaused"
 
 step="ending the game"
 press Escape
-wait_for 60 "${game_over_screen[@]}"
+wait_for_frozen 60 "${game_over_screen[@]}"
 wait_for 60 "${title_screen[@]}"
 
 step="resizing the window"

@@ -185,6 +185,32 @@ wait_for() {
     done
 }
 
+# wait_for_frozen SECONDS CHECK...: wait_for for a screen that lasts only a
+# few seconds of the game's time, such as the game-over screen. The game is
+# stopped while each screenshot is taken and read, and runs on between
+# looks, so however slow a look on a busy machine, the screen cannot come
+# and go unseen.
+wait_for_frozen() {
+    local limit=$1
+    shift
+    local deadline=$(($(date +%s) + limit))
+    local shown
+    mismatch="no screenshot could be taken"
+    while :; do
+        game_running || game_ended
+        kill -STOP "$game_pid"
+        shown=0
+        if take_shot && screen "$@"; then
+            shown=1
+        fi
+        kill -CONT "$game_pid"
+        [ "$shown" -eq 0 ] || return 0
+        [ "$(date +%s)" -lt "$deadline" ] ||
+            fail "the screen did not show it within $limit s; the last screenshot failed:"$'\n'"$mismatch"
+        sleep 0.05
+    done
+}
+
 # wait_for_scaled SECONDS CHECK...: wait_for on a picture that was scaled
 # on the screen and back for the checks: the glyphs' edges blur, so a text
 # needs 70 % of its pixels rather than 90 %.
@@ -253,6 +279,13 @@ status_line=(
     "count changed 0 16 256 32 >= 300"
     "count changed 768 16 256 32 >= 300"
     "text 0 752 left white >= 90 WAVE 1"
+)
+# The title screen during name entry, asking for the player's name.
+name_entry_screen=(
+    "${title_like[@]}"
+    "text 512 524 centre white >= 90 WELL DONE - YOU HAVE A HIGH SCORE"
+    "text 512 554 centre white >= 90 PLEASE ENTER YOUR NAME IN THE TABLE"
+    "count magenta 200 584 624 16 < 50"
 )
 # A game going on: no title screen, and neither "PAUSED" nor "GAME OVER",
 # which are centred on the middle of the screen over the aliens marching

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Runs the staged, installed game in a virtual X server as a player who may
 # not write into the installed tree: as the user nobody when run as root,
-# otherwise in a tree made read-only. The player skips the introduction and
-# quits from the title screen with Escape; the high-score table must then be
-# in the player's own data folder, and nothing in the tree may have changed.
+# otherwise in a tree made read-only. The player has a table from before in
+# their own data folder, with line feeds only, whose last row any score
+# beats. A first run shows it, plays a game ended with Escape, takes a name
+# for the last row and quits: the table must then be in the data folder as
+# the game writes it, with CR LF. A second run must show that name, read
+# back from the data folder, and leave the table as it was. Nothing in the
+# installed tree may change.
 #
 #   installed_game_test.sh STAGE SCREEN_PROBE
 #
@@ -44,46 +48,93 @@ else
     chmod -R a-w "$root"
     as_player=()
 fi
+# The player's table from before: the default rows but for the last.
+data="$home/.local/share/quorvex"
+scores="$data/scores"
+mkdir -p "$data"
+{
+    for i in $(seq 0 8); do
+        printf '%d\nTELMORAX\n' $((100000 - 10000 * i))
+    done
+    printf -- '-1\nNOBODY\n'
+} >"$scores"
+if [ "$(id -u)" -eq 0 ]; then
+    chown -R "$player_uid:$player_uid" "$home/.local"
+fi
 snapshot() { (cd "$root" && find . -printf '%p %y %s %m %T@\n' | sort); }
 snapshot >"$scratch/tree-before"
 
 start_session_xvfb
 
-step="starting the installed game"
-(
-    cd /
-    exec "${as_player[@]}" env -i HOME="$home" PATH=/usr/bin:/bin DISPLAY="$DISPLAY" \
-        LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy "$root/usr/games/quorvex"
-) >"$scratch/game.log" 2>&1 &
-game_pid=$!
-log "the installed game runs as process $game_pid, user $player_uid"
+# run_installed_game RUN: starts the installed game as the player, skips
+# the introduction with Escape and waits for the title screen.
+run_installed_game() {
+    step="starting the installed game ($1 run)"
+    (
+        cd /
+        exec "${as_player[@]}" env -i HOME="$home" PATH=/usr/bin:/bin DISPLAY="$DISPLAY" \
+            LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy "$root/usr/games/quorvex"
+    ) >"$scratch/game.log" 2>&1 &
+    game_pid=$!
+    log "the installed game runs as process $game_pid, user $player_uid ($1 run)"
+    step="waiting for the loading screen ($1 run)"
+    wait_for 60 "${loading_screen[@]}"
+    step="skipping the introduction with Escape ($1 run)"
+    xdotool key --delay 100 Escape
+}
 
-# ---- The run ----------------------------------------------------------------------
+# ---- The first run: the table from before, a game and a name -------------------------
 
-step="waiting for the loading screen"
-wait_for 60 "${loading_screen[@]}"
-step="skipping the introduction with Escape"
+typed_name=INSTALLED
+run_installed_game first
+step="waiting for the title screen with the player's table"
+wait_for 60 "${title_screen[@]}" "text 478 448 left yellow >= 90 NOBODY"
+log "the title screen shows the player's table from before"
+
+step="starting a game with Space"
+xdotool key --delay 100 space
+wait_for 60 "${new_game_screen[@]}"
+step="ending the game with Escape"
 xdotool key --delay 100 Escape
-wait_for 60 "${title_screen[@]}"
-log "the title screen shows"
-
+wait_for 60 "${name_entry_screen[@]}"
+step="typing a name for the last row"
+xdotool type --delay 150 "installed"
+wait_for 60 "${name_entry_screen[@]}" "text 478 448 left yellow >= 90 $typed_name"
+xdotool key --delay 100 Return
+wait_for 60 "${title_screen[@]}" "text 478 448 left yellow >= 90 $typed_name"
+log "the name was taken"
 quit_from_title
 
-# ---- Where the table went -----------------------------------------------------------
-
 step="checking the player's table"
-scores="$home/.local/share/quorvex/scores"
 [ -f "$scores" ] || fail "no table in the player's data folder: $(cd "$home" && find . | tr '\n' ' ')"
 [ "$(stat -c %u "$scores")" -eq "$player_uid" ] || fail "the table does not belong to the player"
+new_score=$(sed -n 19p "$scores" | tr -d '\r')
+[[ "$new_score" =~ ^[0-9]+$ ]] || fail "the last row's score is not the game's: $new_score"
 expected=""
-for i in $(seq 0 9); do
+for i in $(seq 0 8); do
     expected+="$((100000 - 10000 * i))"$'\r\n'"TELMORAX"$'\r\n'
 done
-[ "$(cat "$scores")" = "$(printf %s "$expected")" ] ||
-    fail "the player's table is not the default one: $(tr '\r\n' '| ' <"$scores")"
-[ "$(ls -A "$(dirname "$scores")")" = scores ] ||
-    fail "the save left a temporary file behind: $(ls -A "$(dirname "$scores")" | tr "\n" " ")"
-log "the table is in the player's data folder"
+expected+="$new_score"$'\r\n'"$typed_name"$'\r\n'
+cmp -s "$scores" <(printf %s "$expected") ||
+    fail "the player's table is not the one the game held: $(tr '\r\n' '| ' <"$scores")"
+[ "$(ls -A "$data")" = scores ] ||
+    fail "the save left a temporary file behind: $(ls -A "$data" | tr "\n" " ")"
+cp "$scores" "$scratch/saved-table"
+log "the table is in the player's data folder, with $new_score $typed_name in the last row"
+
+# ---- The second run: the table read back ---------------------------------------------
+
+run_installed_game second
+step="waiting for the title screen with the table the first run saved"
+wait_for 60 "${title_screen[@]}" "text 462 448 right yellow >= 90 $new_score" \
+    "text 478 448 left yellow >= 90 $typed_name"
+log "the title screen shows the table the first run saved"
+quit_from_title
+step="checking the player's table after the second run"
+cmp -s "$scores" "$scratch/saved-table" ||
+    fail "the second run changed the table: $(tr '\r\n' '| ' <"$scores")"
+[ "$(ls -A "$data")" = scores ] ||
+    fail "the save left a temporary file behind: $(ls -A "$data" | tr "\n" " ")"
 
 step="checking the installed tree"
 snapshot >"$scratch/tree-after"

@@ -641,18 +641,37 @@ def play_by_touch(browser, url, docs, shots, orientation, name):
     check(wait_for(browser, "!document.body.classList.contains('typing')", 5),
           f"{orientation}: the name field goes once the name is done")
 
+    # A keyboard in use hides the controls; the next touch brings them back.
+    browser.key("m", "KeyM", 77)
+    hidden = browser.evaluate("!document.body.classList.contains('touch')")
+    browser.touch("touchStart", [(width / 2, height / 2, 1)])
+    browser.touch("touchEnd", [])
+    check(hidden and browser.evaluate("document.body.classList.contains('touch')"),
+          f"{orientation}: a key hides the touch controls, a touch brings them back")
+
 
 def offline(browser, server, folder, docs, shots):
     """After a visit, Chromium would install the game, and with the server
     gone a new tab still plays it from the service worker's cache."""
     errors = browser.send("Page.getInstallabilityErrors")["installabilityErrors"]
     check(not errors, f"Chromium finds nothing against installing the game {errors or ''}")
-    with open(os.path.join(folder, "sw.js")) as worker:
-        cache = next(line.split("'")[1] for line in worker if line.startswith("var CACHE"))
-    check(wait_for(browser, "navigator.serviceWorker.controller !== null && "
-                   f"caches.open({cache!r}).then(cache => cache.keys())"
-                   ".then(kept => kept.length === 7)", 30),
+    worker_path = os.path.join(folder, "sw.js")
+    with open(worker_path) as worker:
+        script = worker.read()
+    cache = script.split("var CACHE = '")[1].split("'")[0]
+    kept = ("navigator.serviceWorker.controller !== null && caches.keys().then(names => "
+            "JSON.stringify(names) === '[\"%s\"]' && caches.open(names[0]))"
+            ".then(cache => cache && cache.keys()).then(files => files && files.length === 7)")
+    check(wait_for(browser, kept % cache, 30),
           f"the service worker keeps the game's files in the build's own cache {cache}")
+
+    # A new build (here: its worker with another version) replaces the
+    # cache at the next visit.
+    newer = "quorvex-newer-build"
+    with open(worker_path, "w") as worker:
+        worker.write(script.replace(cache, newer))
+    browser.navigate(server.url)
+    check(wait_for(browser, kept % newer, 30), f"a new build's visit replaces the cache by {newer}")
     server.shutdown()
     server.server_close()
     browser.close_page(WIDTH, HEIGHT)
@@ -712,7 +731,11 @@ def main():
     os.makedirs(shots, exist_ok=True)
     docs = os.path.join(source, "docs")
     scratch = tempfile.mkdtemp(prefix="quorvex-browser-")
-    server = serve(folder)
+    # Served from a copy, which the test changes as a new build would.
+    served = os.path.join(scratch, "site")
+    shutil.copytree(folder, served, ignore=shutil.ignore_patterns("deps", "embedded", "CMake*",
+                                                                   "*.cmake", "*.a", "Makefile"))
+    server = serve(served)
     url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
     browser = None
     try:
@@ -724,7 +747,7 @@ def main():
         play_by_touch(browser, url, docs, shots, "landscape", "LAND")
         play_by_touch(browser, url, docs, shots, "portrait", "PORT")
         server.url = url
-        offline(browser, server, folder, docs, shots)
+        offline(browser, server, served, docs, shots)
         errors = [event for event in browser.events if event.get("method") ==
                   "Runtime.exceptionThrown"]
         thrown = [error["params"]["exceptionDetails"].get("exception", {}).get("description")

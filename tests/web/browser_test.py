@@ -631,7 +631,13 @@ def play_by_touch(browser, url, docs, shots, orientation, name):
     browser.touch("touchEnd", [])
     check(wait_for(browser, "document.activeElement?.id === 'name-field'", 5),
           f"{orientation}: the name field has the focus")
-    browser.send("Input.insertText", {"text": name.lower() + "!"})
+    typed = name
+    if orientation == "portrait":
+        # The controller's way works by touch too: the next letter, B, added.
+        tap("Next letter")
+        tap("Add letter")
+        name = "B" + name
+    browser.send("Input.insertText", {"text": typed.lower() + "!"})
     tap("Done")
     # (Whatever the shots scored, the game was the table's last.)
     saved = wait_for(browser, f"({READ_TABLE}).then(saved => saved && saved[0].startsWith("

@@ -9,6 +9,7 @@
 #               of the real game in a virtual X server.
 # make bench:   the benchmarks; make measure-startup: start-up time and memory.
 # make web:     the game for the browser in build-web/ (serve that folder).
+# make windows: quorvex.exe and its zip for Windows in build-windows/.
 
 JOBS ?= 2
 FUZZ_SECONDS ?= 60
@@ -18,12 +19,13 @@ BUILD := build
 DEBUG_BUILD := build-debug
 PACKAGE_BUILD := build-package
 WEB_BUILD := build-web
+WINDOWS_BUILD := build-windows
 # Debian's emcc runs on Node and needs Debian's acorn.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps build run debug-build test web fuzz soak bench measure-startup install package format clean
+.PHONY: all deps build run debug-build test web windows windows-tests fuzz soak bench measure-startup install package format clean
 
 all: build
 
@@ -45,11 +47,13 @@ debug-build: build
 	cmake -S . -B $(DEBUG_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUORVEX_SANITIZE=ON \
 		-DQUORVEX_BENCH=OFF -DQUORVEX_E2E_EXE=$(CURDIR)/$(BUILD)/quorvex \
 		-DQUORVEX_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) \
+		-DQUORVEX_WINDOWS_BUILD=$(CURDIR)/$(WINDOWS_BUILD) \
 		-DQUORVEX_ALLOW_SKIPS=$(if $(filter 1,$(QUORVEX_ALLOW_SKIPS)),ON,OFF)
 	cmake --build $(DEBUG_BUILD) -j$(JOBS)
 
-# The browser test plays the page that `make web` built.
-test: web debug-build
+# The browser test plays the page that `make web` built, the Wine tests
+# the Windows build's.
+test: web windows-tests debug-build
 	cd $(DEBUG_BUILD) && ctest --output-on-failure -j$(JOBS)
 	FUZZ_SECONDS=3 FUZZ_IF_CLANG=1 JOBS=$(JOBS) sh scripts/fuzz.sh
 
@@ -57,10 +61,25 @@ test: web debug-build
 # apt-get source and are built once into $(WEB_BUILD)/deps; its own
 # configure keeps the browser build apart from the desktop's.
 web: deps
-	$(WEB_ENV) sh scripts/web-libs.sh $(WEB_BUILD)/deps
+	$(WEB_ENV) sh scripts/debian-libs.sh web $(WEB_BUILD)/deps
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 		-DQUORVEX_WEB_LIBS=$(CURDIR)/$(WEB_BUILD)/deps
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
+
+# The same libraries and SDL2, cross-built once into $(WINDOWS_BUILD)/deps
+# with Debian's mingw-w64; the game links them all in, so quorvex.exe needs
+# only what Windows ships.
+windows: deps
+	JOBS=$(JOBS) sh scripts/debian-libs.sh windows $(WINDOWS_BUILD)/deps
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=Release \
+		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/MinGW64.cmake \
+		-DQUORVEX_WINDOWS_LIBS=$(CURDIR)/$(WINDOWS_BUILD)/deps -DQUORVEX_BENCH=OFF
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target quorvex quorvex_zip
+
+# The headless tests cross-built with Debian's GoogleTest sources, to run
+# under Wine.
+windows-tests: windows
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target quorvex_windows_tests
 
 fuzz: deps
 	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) sh scripts/fuzz.sh
@@ -112,4 +131,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(DEBUG_BUILD) $(PACKAGE_BUILD) $(WEB_BUILD) build-fuzz
+	rm -rf $(BUILD) $(DEBUG_BUILD) $(PACKAGE_BUILD) $(WEB_BUILD) $(WINDOWS_BUILD) build-fuzz

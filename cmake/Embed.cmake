@@ -3,36 +3,46 @@
 # relative names in the order given. No file is read at run time.
 #
 # Each file is an object of its own section, with its type and size, and a
-# 32-bit word beside it that holds its length: the form both ELF and
-# WebAssembly objects take.
+# 32-bit word beside it that holds its length, in the form ELF, WebAssembly
+# and Windows (PE) objects each take.
 set(EMBED_ASM_PROLOGUE [=[
-#ifdef __wasm__
+#if defined(__wasm__)
 #define SECTION(name) .section .rodata.name,"",@
 #define WORD .int32
+#define OBJECT(sym) .type sym,@object
+#define SIZE(sym, length) .size sym, length
+#elif defined(_WIN32)
+/* PE objects: a read-only data section, and no symbol types or sizes. */
+#define SECTION(name) .section .rodata.name,"dr"
+#define WORD .long
+#define OBJECT(sym)
+#define SIZE(sym, length)
 #else
 #define SECTION(name) .section .rodata.name,"a",@progbits
 #define WORD .long
+#define OBJECT(sym) .type sym,@object
+#define SIZE(sym, length) .size sym, length
 #endif
 #define EMBED(sym, path) \
     SECTION(sym) ; \
     .globl sym ; \
-    .type sym,@object ; \
+    OBJECT(sym) ; \
     .p2align 4 ; \
 sym: ; \
     .incbin path ; \
 .L##sym##_end: ; \
     .byte 0 ; \
-    .size sym, .L##sym##_end - sym + 1 ; \
+    SIZE(sym, .L##sym##_end - sym + 1) ; \
     SECTION(sym##_size) ; \
     .globl sym##_size ; \
-    .type sym##_size,@object ; \
+    OBJECT(sym##_size) ; \
     .p2align 2 ; \
 sym##_size: ; \
     WORD .L##sym##_end - sym ; \
-    .size sym##_size, 4
+    SIZE(sym##_size, 4)
 ]=])
 set(EMBED_ASM_EPILOGUE [=[
-#ifndef __wasm__
+#if !defined(__wasm__) && !defined(_WIN32)
     .section .note.GNU-stack,"",@progbits
 #endif
 ]=])

@@ -12,6 +12,15 @@ set(QUORVEX_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/quorvex)
 set(QUORVEX_INSTALL_GAMESDIR games CACHE STRING "Where the game goes, under the prefix")
 
 install(TARGETS quorvex RUNTIME DESTINATION ${QUORVEX_INSTALL_GAMESDIR})
+# The mark of an installed game: beside it, under the same prefix, it tells
+# the game to keep the high-score table in each player's own data folder.
+# The game finds it by its place relative to the game's own folder.
+set(QUORVEX_MARKER_DIR ${CMAKE_INSTALL_DATAROOTDIR}/quorvex)
+install(FILES packaging/installed DESTINATION ${QUORVEX_MARKER_DIR})
+file(RELATIVE_PATH QUORVEX_MARKER_FROM_GAME /prefix/${QUORVEX_INSTALL_GAMESDIR}
+     /prefix/${QUORVEX_MARKER_DIR}/installed)
+target_compile_definitions(quorvex_sdl PRIVATE
+                           QUORVEX_INSTALLED_MARKER="${QUORVEX_MARKER_FROM_GAME}")
 install(FILES packaging/${QUORVEX_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
 install(FILES packaging/${QUORVEX_APP_ID}.metainfo.xml

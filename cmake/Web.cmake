@@ -1,8 +1,8 @@
 # The browser build, which `make web` configures with emcmake into its own
 # folder. zlib, libpng, libogg and libvorbis are Debian's own sources built
-# for the browser by scripts/web-libs.sh into QUORVEX_WEB_LIBS; they stand in
+# for the browser by scripts/debian-libs.sh into QUORVEX_WEB_LIBS; they stand in
 # for the desktop's pkg-config targets of the same names.
-set(QUORVEX_WEB_LIBS "" CACHE PATH "The folder scripts/web-libs.sh built the libraries into")
+set(QUORVEX_WEB_LIBS "" CACHE PATH "The folder scripts/debian-libs.sh built the libraries into")
 if(NOT EXISTS ${QUORVEX_WEB_LIBS}/libs-built)
     message(FATAL_ERROR "No libraries in QUORVEX_WEB_LIBS (${QUORVEX_WEB_LIBS}): run `make web`")
 endif()

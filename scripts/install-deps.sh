@@ -4,7 +4,7 @@
 set -eu
 
 PACKAGES="build-essential cmake pkg-config clang-format clang libclang-rt-14-dev
-libsdl2-dev libgl-dev libgl1-mesa-dri libpng-dev zlib1g-dev
+libsdl2-dev libgl-dev libxrandr-dev libx11-dev libgl1-mesa-dri libpng-dev zlib1g-dev
 libogg-dev libvorbis-dev
 libgtest-dev libbenchmark-dev
 xvfb xauth xdotool x11-apps imagemagick sox
@@ -13,7 +13,8 @@ dpkg-dev lintian file
 xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
 sway grim pulseaudio pulseaudio-utils
 strace
-emscripten chromium"
+emscripten chromium
+g++-mingw-w64-x86-64-posix wine"
 
 missing=""
 for package in $PACKAGES; do

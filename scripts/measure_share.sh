@@ -6,6 +6,12 @@
 # each game's ratio to the peer. Several games side by side (say, an older
 # build and a newer one) are measured under the same conditions.
 #
+# The peer is measured twice a round, in turns of its own: over SECONDS_EACH
+# like the games, and over PEER_SECONDS (10) as the goal for the game's
+# share is set: SDL_Renderer on its opengl driver, a 1024x768 background and
+# 280 blended 32x32 sprites, paced to 60 Hz by sleeping, 10 s. The games'
+# ratios are given against both.
+#
 # The screen is 1024x768, where nothing is scaled, unless SCREEN names
 # another size (say 1920x1080): then the games start full screen with their
 # picture scaled onto it, and the peer scales its 1024x768 picture with
@@ -20,7 +26,8 @@
 #   measure_share.sh FRAME_BENCH GAME [GAME...]
 #
 # FRAME_BENCH is quorvex_frame_bench (it plays the peer). ROUNDS (6),
-# SECONDS_EACH (5, per measurement), PEER_SPRITES (280), SCREEN (1024x768)
+# SECONDS_EACH (5, per measurement), PEER_SECONDS (10), PEER_SPRITES (280),
+# SCREEN (1024x768)
 # and COUNT_FRAMES can be set in the environment. Needs Xvfb and xdotool.
 set -euo pipefail
 
@@ -44,6 +51,7 @@ command -v xdotool >/dev/null || {
 
 rounds=${ROUNDS:-6}
 seconds=${SECONDS_EACH:-5}
+peer_seconds=${PEER_SECONDS:-10}
 peer_sprites=${PEER_SPRITES:-280}
 bench=$(realpath "$1")
 shift
@@ -72,10 +80,11 @@ cpu_ticks() {
     sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'
 }
 
-# measure PID HUD_DIR: "share fps" over the next SECONDS: the percent of one
-# core the process uses, and the frames it shows a second.
+# measure PID HUD_DIR [SECONDS]: "share fps" over the next SECONDS (by
+# default SECONDS_EACH): the percent of one core the process uses, and the
+# frames it shows a second.
 measure() {
-    local before after lines
+    local before after lines seconds=${3:-$seconds}
     # Without Mesa's frame counter there is no file, and no frames counted.
     lines=$({ cat "$2/fps" 2>/dev/null || true; } | wc -l)
     before=$(cpu_ticks "$1")
@@ -143,7 +152,17 @@ for round in $(seq "$rounds"); do
     sleep 2
     measure "$running" "$hud" >>"$scratch/peer"
     stop
-    echo "$line peer $(tail -n 1 "$scratch/peer")  (% of a core, frames a second)"
+    # The same peer in a turn of its own, over the goal's 10 s.
+    hud="$scratch/hud-peer10-$round"
+    # shellcheck disable=SC2046
+    env $(hud "$hud") "$bench" "${peer_options[@]}" --peer-paced "$peer_sprites" \
+        >"$scratch/peer.log" 2>&1 &
+    running=$!
+    sleep 2
+    measure "$running" "$hud" "$peer_seconds" >>"$scratch/peer10"
+    stop
+    echo "$line peer $(tail -n 1 "$scratch/peer"), over ${peer_seconds} s" \
+        "$(tail -n 1 "$scratch/peer10")  (% of a core, frames a second)"
 done
 
 # Processor milliseconds per frame from a share and a frame rate.
@@ -155,6 +174,8 @@ peer_ms=$(per_frame "$peer" "$peer_fps")
 echo "medians of $rounds rounds of $seconds s on a screen of $screen_size:" \
     "processor share in % of one core, frames a second, processor ms a frame"
 echo "peer ($peer_sprites blended 32x32 sprites, paced at 60 Hz): $peer %, $peer_fps fps, $peer_ms ms"
+peer10=$(median 1 <"$scratch/peer10")
+echo "the same peer over $peer_seconds s: $peer10 %, $(median 2 <"$scratch/peer10") fps"
 for i in "${!games[@]}"; do
     echo "${games[$i]}:"
     for screen in title play; do
@@ -163,8 +184,18 @@ for i in "${!games[@]}"; do
         ms=$(per_frame "$share" "$fps")
         # Without counted frames (fps 0) only the shares compare.
         awk -v n="$screen" -v s="$share" -v f="$fps" -v m="$ms" -v ps="$peer" -v pm="$peer_ms" \
-            'BEGIN { printf "  %-5s %s %%, %s fps, %s ms; share %.2f of the peer", n, s, f, m, s / ps
+            -v p10="$peer10" -v ls="$peer_seconds" \
+            'BEGIN { printf "  %-5s %s %%, %s fps, %s ms; share %.2f of the peer, %.2f of the peer over %s s", n, s, f, m, s / ps, s / p10, ls
                      if (pm > 0 && m > 0) printf ", ms a frame %.2f of the peer", m / pm
                      printf "\n" }'
+    done
+done
+# Each later game against the first (say, a newer build against an older).
+for i in "${!games[@]}"; do
+    [ "$i" -gt 0 ] || continue
+    for screen in title play; do
+        awk -v n="$screen" -v i="$i" -v s="$(median 1 <"$scratch/$screen$i")" \
+            -v s0="$(median 1 <"$scratch/${screen}0")" \
+            'BEGIN { printf "game %d against game 0, %-5s share %.2f\n", i, n, (s0 > 0 ? s / s0 : 0) }'
     done
 done

@@ -14,6 +14,12 @@
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
+#ifndef __EMSCRIPTEN__
+    int watcherStatus = 0;
+    if (RunAsWatcher(argc, argv, watcherStatus)) {
+        return watcherStatus;
+    }
+#endif
     // Answered before anything opens, so it works without a display.
     CommandLine line = ParseCommandLine(std::vector<std::string>(argv, argv + argc));
     if (line.action != CommandLine::PLAY) {

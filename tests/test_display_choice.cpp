@@ -75,6 +75,14 @@ protected:
         backend.configFolder = folder + "/config/quorvex/";
         InstallBackend(&backend);
     }
+    // The settings as the backend's config folder holds them.
+    DisplaySettings Load() { return LoadDisplaySettings(backend.ConfigFolder(false)); }
+    void Save(const DisplaySettings& settings) {
+        SaveDisplaySettings(backend.ConfigFolder(true), settings);
+    }
+    ConfigFolderLookup Folder() {
+        return [this](bool make) { return backend.ConfigFolder(make); };
+    }
     std::string SettingsPath() const { return backend.configFolder + DISPLAY_SETTINGS_FILE; }
     void WriteSettings(const std::string& content) {
         std::filesystem::create_directories(backend.configFolder);
@@ -85,30 +93,30 @@ protected:
 };
 
 TEST_F(DisplayChoiceTest, AMissingOrUnusableFileGivesFullScreen) {
-    EXPECT_TRUE(LoadDisplaySettings() == DisplaySettings{});  // no folder at all
+    EXPECT_TRUE(Load() == DisplaySettings{});  // no folder at all
     WriteSettings(std::string("\0\0\xff\xfe garbage\r\n\r\nwindow = 1024", 30));
-    EXPECT_TRUE(LoadDisplaySettings() == DisplaySettings{});
+    EXPECT_TRUE(Load() == DisplaySettings{});
     // Something that is not a file where the file should be.
     std::filesystem::remove(SettingsPath());
     std::filesystem::create_directories(SettingsPath());
-    EXPECT_TRUE(LoadDisplaySettings() == DisplaySettings{});
+    EXPECT_TRUE(Load() == DisplaySettings{});
     std::filesystem::remove(SettingsPath());
     ASSERT_EQ(mkfifo(SettingsPath().c_str(), 0600), 0);
-    EXPECT_TRUE(LoadDisplaySettings() == DisplaySettings{});
+    EXPECT_TRUE(Load() == DisplaySettings{});
     // A player without a config folder.
     backend.configFolder.clear();
-    EXPECT_TRUE(LoadDisplaySettings() == DisplaySettings{});
-    SaveDisplaySettings(DisplaySettings{DisplayStyle::WINDOW, 1024, 768});
+    EXPECT_TRUE(Load() == DisplaySettings{});
+    Save(DisplaySettings{DisplayStyle::WINDOW, 1024, 768});
 }
 
 TEST_F(DisplayChoiceTest, SavingMakesTheFolderAndReplacesTheFileWhole) {
     std::ofstream("scores") << "100\nKEEP\n";
-    SaveDisplaySettings(DisplaySettings{DisplayStyle::WINDOW, 1280, 960});
+    Save(DisplaySettings{DisplayStyle::WINDOW, 1280, 960});
     EXPECT_EQ(ReadWholeFile(SettingsPath()),
               "# Quorvex remembers here how it was last shown.\r\ndisplay = window\r\nwindow = "
               "1280x960\r\n");
-    SaveDisplaySettings(DisplaySettings{});
-    EXPECT_TRUE(LoadDisplaySettings() == DisplaySettings{});
+    Save(DisplaySettings{});
+    EXPECT_TRUE(Load() == DisplaySettings{});
     // Nothing else is left in the folder, and the score file is untouched.
     int entries = 0;
     for (const auto& entry : std::filesystem::directory_iterator(backend.configFolder)) {
@@ -140,7 +148,7 @@ TEST_F(DisplayChoiceTest, TheCommandLineOverridesTheRememberedChoice) {
         if (c.file != nullptr) {
             WriteSettings(c.file);
         }
-        DisplayChoice choice;
+        DisplayChoice choice{Folder()};
         choice.Open(c.flags);
         EXPECT_EQ(choice.current.style, c.opened) << (c.file ? c.file : "no file") << c.flags;
         // Without a switch the run changes nothing in the file.
@@ -150,31 +158,31 @@ TEST_F(DisplayChoiceTest, TheCommandLineOverridesTheRememberedChoice) {
 }
 
 TEST_F(DisplayChoiceTest, ASwitchIsSavedAtOnceAndAWindowsNewSizeAtExit) {
-    DisplayChoice run;
+    DisplayChoice run{Folder()};
     run.Open(GRAPHICS_EXCLUSIVE);
     run.WindowResized(800, 600);  // not a window: nothing to keep
     EXPECT_EQ(run.Toggle(), DisplayStyle::WINDOW);
-    EXPECT_TRUE(LoadDisplaySettings() == (DisplaySettings{DisplayStyle::WINDOW, 0, 0}));
+    EXPECT_TRUE(Load() == (DisplaySettings{DisplayStyle::WINDOW, 0, 0}));
     run.WindowResized(1400, 1050);
     run.SaveIfChanged();
-    EXPECT_TRUE(LoadDisplaySettings() == (DisplaySettings{DisplayStyle::WINDOW, 1400, 1050}));
+    EXPECT_TRUE(Load() == (DisplaySettings{DisplayStyle::WINDOW, 1400, 1050}));
 
     // The next start, without an option, comes back in that window; a
     // switch back to full screen keeps the window's size for later.
-    DisplayChoice next;
+    DisplayChoice next{Folder()};
     next.Open(0);
     EXPECT_EQ(next.current.style, DisplayStyle::WINDOW);
     EXPECT_EQ(next.current.windowWidth, 1400);
     EXPECT_EQ(next.Toggle(), DisplayStyle::FULL_SCREEN);
-    EXPECT_TRUE(LoadDisplaySettings() == (DisplaySettings{DisplayStyle::FULL_SCREEN, 1400, 1050}));
+    EXPECT_TRUE(Load() == (DisplaySettings{DisplayStyle::FULL_SCREEN, 1400, 1050}));
 
     // A window asked for on the command line may be resized without the
     // size being kept: the option applies to its run only.
-    DisplayChoice optioned;
+    DisplayChoice optioned{Folder()};
     optioned.Open(GRAPHICS_WINDOW);
     optioned.WindowResized(640, 480);
     optioned.SaveIfChanged();
-    EXPECT_TRUE(LoadDisplaySettings() == (DisplaySettings{DisplayStyle::FULL_SCREEN, 1400, 1050}));
+    EXPECT_TRUE(Load() == (DisplaySettings{DisplayStyle::FULL_SCREEN, 1400, 1050}));
 }
 
 // The whole program: the command line's choice reaches the display, and a

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/headless/headless_backend.h"
+#include "platform/platform.h"
 #include "shell/high_scores.h"
 #include "tests/scratch_folder.h"
 
@@ -126,13 +127,59 @@ TEST_F(KilledSave, TheFileIsAlwaysTheOldOrACompleteNewOne) {
     // Saves kept completing after earlier ones were killed half way.
     EXPECT_GT(changed, KILLS / 10);
 
-    // And a save now, after all of that, works and tidies up after itself;
-    // a killed save's temporary file stays, under a name of its own.
-    const std::set<std::string> entriesBefore = FolderEntries(".");
+    // And a save now, after all of that, works, and removes what the killed
+    // saves left behind: nothing is left but the table.
+    const std::set<std::string> leftBehind = FolderEntries(".");
     FillTable(0);
     SaveScores();
     EXPECT_EQ(ReadScores(), files[0]);
-    EXPECT_EQ(FolderEntries("."), entriesBefore);
+    EXPECT_EQ(FolderEntries("."), std::set<std::string>{"scores"})
+        << leftBehind.size() << " entries before";
+}
+
+// A save under way in another game is no leftover: its temporary file stays,
+// and that save still completes after this one.
+TEST_F(KilledSave, ASaveUnderWayElsewhereIsLeftToFinish) {
+    FillTable(0);
+    SaveScores();
+    int go[2], opened[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(opened), 0);
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        // Opens the file for a save of table 2, then waits to be told to finish.
+        FillTable(2);
+        Stream* stream = WriteFile("scores");
+        ssize_t told = write(opened[1], stream != nullptr ? "!" : "?", 1);
+        char wait = 0;
+        told = read(go[0], &wait, 1);
+        (void)told;
+        for (int row = 0; row < HISCORE_ROWS; ++row) {
+            WriteLine(stream, std::to_string(hiScores[row]));
+            WriteLine(stream, hiNames[row]);
+        }
+        CloseFile(stream);
+        _exit(0);
+    }
+    char told = 0;
+    ASSERT_EQ(read(opened[0], &told, 1), 1);
+    ASSERT_EQ(told, '!');
+    ASSERT_EQ(FolderEntries(".").size(), 2u);  // the table and the other save's
+
+    FillTable(1);
+    SaveScores();
+    EXPECT_EQ(ReadScores(), FileOfTable(1));
+    EXPECT_EQ(FolderEntries(".").size(), 2u);
+
+    ASSERT_EQ(write(go[1], "!", 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(ReadScores(), FileOfTable(2));
+    EXPECT_EQ(FolderEntries("."), std::set<std::string>{"scores"});
+    for (int fd : {go[0], go[1], opened[0], opened[1]}) {
+        close(fd);
+    }
 }
 
 // Tables of names typed in by hand, long enough that a save takes many writes.

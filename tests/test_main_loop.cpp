@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/input/keyboard.h"
 #include "playfield/alien.h"
 #include "playfield/bullet.h"
 #include "playfield/ship.h"
@@ -385,8 +386,55 @@ TEST_F(MainLoop, EscapeOrSpaceWhilePausedResumes) {
 TEST_F(MainLoop, LeftAltPausesWithoutWaiting) {
     StartPlaying();
     backend->Press(KEY_LALT);
+    backend->Press(KEY_RIGHT);  // any next key lets the held-back Alt through
     Tick();
     EXPECT_EQ(paused, 1);
+}
+
+// Left Alt is held back a moment, as it may be the start of Alt+Enter: alone
+// it pauses once held a quarter second, or at once when let go sooner.
+TEST_F(MainLoop, LeftAltAlonePausesAfterItsHoldBackOrOnItsRelease) {
+    const uint32_t holdBack = keyboard::ALT_HOLD_BACK_MILLIS;
+    struct Case {
+        uint32_t heldMillis;
+        uint32_t pausedBy;  // after the press
+    };
+    for (Case c : {Case{40, 60}, Case{100, 120}, Case{2000, holdBack + 20}}) {
+        StartPlaying();
+        StartTickClock();
+        uint32_t pressed = backend->Millis() + 10;
+        backend->TapAt(pressed, KEY_LALT, c.heldMillis);
+        PassesFor(10 + holdBack - 50);
+        if (c.heldMillis > holdBack) {
+            EXPECT_EQ(paused, 0) << c.heldMillis;
+        }
+        while (backend->Millis() - pressed < c.pausedBy) {
+            RunPass();
+        }
+        EXPECT_EQ(paused, 1) << c.heldMillis;
+        paused = 0;
+        PassesFor(c.heldMillis);
+        FlushKeys();
+    }
+}
+
+// Alt+Enter as a person presses it: Alt down, Return 150 ms later, Alt up.
+// The switch never pauses, and a key held across it stays held.
+TEST_F(MainLoop, AltEnterWithLeftAltSwitchesWithoutPausing) {
+    StartPlaying();
+    StartTickClock();
+    backend->displayOpen = true;
+    uint32_t now = backend->Millis();
+    backend->PressAt(now + 10, KEY_RIGHT);
+    backend->PressAt(now + 100, KEY_LALT);
+    backend->ToggleDisplayAt(now + 250);
+    backend->ReleaseAt(now + 320, KEY_LALT);
+    int32_t shipX = player->x;
+    PassesFor(1500);
+    EXPECT_EQ(backend->displaySwitches, 1);
+    EXPECT_EQ(paused, 0);
+    EXPECT_TRUE(KeyDown(KEY_RIGHT));
+    EXPECT_GT(player->x, shipX + 200);  // moved right all along
 }
 
 TEST_F(MainLoop, LosingTheFocusPausesPlayUntilAKeyResumesWithTheFocusBack) {

@@ -31,11 +31,11 @@
 
 #include "bench/frame/renderer_peer.h"
 #include "platform/backend.h"
+#include "platform/gl/renderer.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/media/image.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/sdl/sdl_renderer.h"
 #include "playfield/alien.h"
 #include "playfield/bomb.h"
 #include "playfield/bullet.h"
@@ -285,9 +285,9 @@ int RunComparison(const Options& options, HeadlessBackend& loader) {
         for (int round = 0; round < options.rounds; ++round) {
             SDL_GL_MakeCurrent(gameWindow, gameContext);
             Measure(10, GameFrame);  // settles after the other's turn
-            uint64_t calls = sdl::drawCallsMade;
+            uint64_t calls = gl::drawCallsMade;
             Cost cost = Measure(options.frames, GameFrame);
-            game.drawCalls = static_cast<double>(sdl::drawCallsMade - calls) / options.frames;
+            game.drawCalls = static_cast<double>(gl::drawCallsMade - calls) / options.frames;
             game.ms.push_back(cost.ms);
             game.processorMs.push_back(cost.processorMs);
 

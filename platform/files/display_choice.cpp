@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "platform/backend.h"
 #include "platform/platform.h"
 
 namespace {
@@ -90,8 +89,7 @@ std::vector<std::string> FormatDisplaySettings(const DisplaySettings& settings) 
     return lines;
 }
 
-DisplaySettings LoadDisplaySettings() {
-    std::string folder = TheBackend().ConfigFolder(false);
+DisplaySettings LoadDisplaySettings(const std::string& folder) {
     if (folder.empty()) {
         return DisplaySettings{};
     }
@@ -108,8 +106,7 @@ DisplaySettings LoadDisplaySettings() {
     return ParseDisplaySettings(lines);
 }
 
-void SaveDisplaySettings(const DisplaySettings& settings) {
-    std::string folder = TheBackend().ConfigFolder(true);
+void SaveDisplaySettings(const std::string& folder, const DisplaySettings& settings) {
     if (folder.empty()) {
         return;
     }
@@ -124,7 +121,7 @@ void SaveDisplaySettings(const DisplaySettings& settings) {
 }
 
 void DisplayChoice::Open(int flags) {
-    saved_ = LoadDisplaySettings();
+    saved_ = LoadDisplaySettings(configFolder_(false));
     current = saved_;
     remember_ = (flags & (GRAPHICS_FULLSCREEN | GRAPHICS_WINDOW | GRAPHICS_EXCLUSIVE)) == 0;
     if (flags & GRAPHICS_EXCLUSIVE) {
@@ -141,7 +138,7 @@ DisplayStyle DisplayChoice::Toggle() {
         current.style == DisplayStyle::WINDOW ? DisplayStyle::FULL_SCREEN : DisplayStyle::WINDOW;
     remember_ = true;
     saved_ = current;
-    SaveDisplaySettings(saved_);
+    SaveDisplaySettings(configFolder_(true), saved_);
     return current.style;
 }
 
@@ -155,6 +152,6 @@ void DisplayChoice::WindowResized(int width, int height) {
 void DisplayChoice::SaveIfChanged() {
     if (remember_ && !(current == saved_)) {
         saved_ = current;
-        SaveDisplaySettings(saved_);
+        SaveDisplaySettings(configFolder_(true), saved_);
     }
 }

@@ -7,7 +7,9 @@
 // the rules are the same on the machine and in the tests.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 enum class DisplayStyle { FULL_SCREEN, EXCLUSIVE, WINDOW };
@@ -30,15 +32,23 @@ inline constexpr const char* DISPLAY_SETTINGS_FILE = "settings";
 DisplaySettings ParseDisplaySettings(const std::vector<std::string>& lines);
 std::vector<std::string> FormatDisplaySettings(const DisplaySettings& settings);
 
-// From and to the backend's config folder. A missing, damaged or
-// unreadable file gives the defaults; a failed save is skipped.
-DisplaySettings LoadDisplaySettings();
-void SaveDisplaySettings(const DisplaySettings& settings);
+// From and to the config folder (ending in a slash; empty when the player
+// has none). A missing, damaged or unreadable file gives the defaults; a
+// failed save is skipped.
+DisplaySettings LoadDisplaySettings(const std::string& folder);
+void SaveDisplaySettings(const std::string& folder, const DisplaySettings& settings);
+
+// The backend's config folder, made first when `make` is true.
+using ConfigFolderLookup = std::function<std::string(bool make)>;
 
 // The display's state through one run: what opened, what the player
 // switched to, and whether that is to be remembered.
 class DisplayChoice {
 public:
+    // The backend that owns the choice says where the file lives.
+    explicit DisplayChoice(ConfigFolderLookup configFolder)
+        : configFolder_(std::move(configFolder)) {}
+
     // Graphics flags 0 take the remembered choice; GRAPHICS_FULLSCREEN,
     // GRAPHICS_WINDOW or GRAPHICS_EXCLUSIVE apply to this run only.
     void Open(int flags);
@@ -54,6 +64,7 @@ public:
     DisplaySettings current;
 
 private:
+    ConfigFolderLookup configFolder_;
     DisplaySettings saved_;
     bool remember_ = false;  // the style in force came from the file or a switch
 };

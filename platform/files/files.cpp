@@ -3,14 +3,19 @@
 // disk, so an interrupted save never leaves a damaged file behind and two
 // saves at once leave one whole file. The file is saved the way its owner
 // set it up: through a symbolic link, with its permission bits and owner,
-// and not at all when it may not be written.
+// and not at all when it may not be written. The temporary file's name
+// carries its writer's process id, so a later save can remove one whose
+// writer was killed half-way.
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "platform/platform.h"
@@ -23,6 +28,10 @@ constexpr size_t LINE_LIMIT = size_t{1} << 20;
 // As many links as the system itself follows before it gives up.
 constexpr int MOST_LINKS = 40;
 constexpr mode_t NEW_FILE_MODE = 0666;  // less the umask, as any new file
+const char* const SAVING = ".saving-";
+// Earlier versions named the temporary file without the writer's process
+// id; one of those this old can no longer be a save under way.
+constexpr time_t UNNAMED_SAVE_GONE_AFTER = 10 * 60;
 
 // The folder part of a path, ending in '/', or empty for a bare name.
 std::string FolderOf(const std::string& path) {
@@ -30,13 +39,36 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
-// The path a save must replace: the end of a chain of symbolic links, which
-// need not exist yet. Empty when the links go round in a loop.
+// Whether a link may be followed, by the rule the kernel keeps with
+// protected_symlinks: in a sticky folder that anyone may write into (as
+// /tmp), only a link of this user's or of the folder's owner, so another
+// user cannot plant one that makes a save overwrite the player's files.
+// The game follows links itself, so the kernel's own rule never applies.
+bool LinkMayBeFollowed(const std::string& link, const struct stat& linkInfo) {
+    std::string folder = FolderOf(link);
+    struct stat folderInfo {};
+    if (::stat(folder.empty() ? "." : folder.c_str(), &folderInfo) != 0) {
+        return false;
+    }
+    bool shared = (folderInfo.st_mode & S_ISVTX) != 0 && (folderInfo.st_mode & S_IWOTH) != 0;
+    return !shared || linkInfo.st_uid == ::geteuid() || linkInfo.st_uid == folderInfo.st_uid;
+}
+
+// The path a file is read from or saved to: the end of a chain of symbolic
+// links, which need not exist yet. Empty when the links go round in a loop
+// or one of them may not be followed.
 std::string FollowLinks(std::string path) {
     for (int hop = 0; hop <= MOST_LINKS; ++hop) {
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
             return path;
+        }
+        if (!LinkMayBeFollowed(path, info)) {
+            std::fprintf(stderr,
+                         "Quorvex: not following %s: another user's link in a folder that "
+                         "anyone may write into\n",
+                         path.c_str());
+            return "";
         }
         std::vector<char> target(PATH_MAX + 1);
         ssize_t length = ::readlink(path.c_str(), target.data(), PATH_MAX);
@@ -54,16 +86,55 @@ std::string FollowLinks(std::string path) {
 // all answer as they would for the save itself.
 bool OpensForWriting(const std::string& path) {
     // Not blocking, so a pipe swapped in meanwhile cannot hang the quit.
-    int descriptor = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int flags = O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC;
+    int descriptor = ::open(path.c_str(), flags | O_NONBLOCK);
     if (descriptor < 0 && errno == EWOULDBLOCK) {
         // Another program holds a lease on the file: wait until it lets go.
-        descriptor = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        descriptor = ::open(path.c_str(), flags);
     }
     if (descriptor < 0) {
         return false;
     }
     ::close(descriptor);
     return true;
+}
+
+// Whether the writer of a temporary file, named after its target and
+// SAVING, is gone: "<process id>-XXXXXX" names one that no longer runs.
+bool WriterGone(const std::string& rest, const struct stat& info) {
+    size_t dash = rest.find('-');
+    if (dash == std::string::npos) {
+        return std::time(nullptr) - info.st_mtime > UNNAMED_SAVE_GONE_AFTER;
+    }
+    if (dash == 0 || dash > 9 || rest.find_first_not_of("0123456789") != dash) {
+        return false;
+    }
+    pid_t writer = static_cast<pid_t>(std::stol(rest.substr(0, dash)));
+    return writer > 0 && ::kill(writer, 0) != 0 && errno == ESRCH;
+}
+
+// Removes the temporary files of earlier saves of 'target' that can no
+// longer finish; only plain files of this user's, and never a live save's.
+void RemoveAbandonedSaves(const std::string& target) {
+    std::string folder = FolderOf(target);
+    std::string prefix = target.substr(folder.size()) + SAVING;
+    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (listing == nullptr) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        std::string name = entry->d_name;
+        struct stat info {};
+        if (name.compare(0, prefix.size(), prefix) != 0 ||
+            ::fstatat(::dirfd(listing), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+            continue;
+        }
+        if (WriterGone(name.substr(prefix.size()), info)) {
+            ::unlinkat(::dirfd(listing), name.c_str(), 0);
+        }
+    }
+    ::closedir(listing);
 }
 
 mode_t NewFileMode() {
@@ -122,9 +193,14 @@ struct Stream {
 };
 
 Stream* ReadFile(const std::string& path) {
+    std::string target = FollowLinks(path);
+    if (target.empty()) {
+        return nullptr;
+    }
     // Opened without blocking, so a pipe of that name cannot hang the game;
-    // anything but a plain file (a folder, a device, a pipe) is not read.
-    int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // anything but a plain file (a folder, a device, a pipe) is not read,
+    // nor a link put in place since the links were followed.
+    int descriptor = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0) {
         return nullptr;
     }
@@ -159,7 +235,8 @@ Stream* WriteFile(const std::string& path) {
     if (replacing && (!S_ISREG(old.st_mode) || !OpensForWriting(target))) {
         return nullptr;
     }
-    std::string pattern = target + ".saving-XXXXXX";
+    RemoveAbandonedSaves(target);
+    std::string pattern = target + SAVING + std::to_string(::getpid()) + "-XXXXXX";
     std::vector<char> temporary(pattern.begin(), pattern.end());
     temporary.push_back('\0');
     int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);

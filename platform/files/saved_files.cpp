@@ -1,8 +1,6 @@
 // The place of the files the game saves: beside the program when it may
 // write there, so a game run from its build or unpacked folder keeps its
 // table where it always did; otherwise in the player's own folder.
-#include <unistd.h>
-
 #include "platform/backend.h"
 #include "platform/platform.h"
 
@@ -12,8 +10,13 @@ std::string SavedFileToRead(const std::string& name) {
         return name;
     }
     std::string folder = backend.UserFolder(false);
-    if (!folder.empty() && ::access((folder + name).c_str(), R_OK) == 0) {
-        return folder + name;
+    if (!folder.empty()) {
+        // Asked through the file streams, which take every path the system can.
+        Stream* copy = ReadFile(folder + name);
+        if (copy != nullptr) {
+            CloseFile(copy);
+            return folder + name;
+        }
     }
     return name;  // the table the program came with, if any
 }

@@ -1,6 +1,5 @@
-// What both OpenGL renderers (the desktop's and the browser's) make of one
-// drawn sprite: its blend mode, its tint and its four corners. Plain
-// arithmetic, no GL calls, so either renderer batches the same vertices.
+// What the renderer makes of one drawn sprite: its blend mode, its tint and
+// its four corners. Plain arithmetic, no GL calls.
 #pragma once
 
 #include <vector>

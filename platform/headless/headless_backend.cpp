@@ -83,6 +83,7 @@ void HeadlessBackend::TapAt(uint32_t at, int key, uint32_t holdMillis) {
 void HeadlessBackend::PumpEvents() {
     ++pumps;
     Advance(pumpMicros);
+    keyboard::Now(now_);
     while (!script_.empty() && script_.begin()->first <= elapsedMicros_) {
         ScriptedEvent event = script_.begin()->second;
         script_.erase(script_.begin());
@@ -110,6 +111,9 @@ void HeadlessBackend::PumpEvents() {
                 keyboard::ControllerRemoved();
                 break;
             case ScriptedEvent::TOGGLE_DISPLAY:
+                // Scripted as Alt+Enter is pressed: a left Alt held back is
+                // part of the switch.
+                keyboard::AltChordTaken();
                 if (displayOpen) {
                     display.Toggle();
                     ++displaySwitches;

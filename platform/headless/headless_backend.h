@@ -100,7 +100,7 @@ public:
     DisplayMode opened;
     bool mouseHidden = false;
     // How the display is shown: opened, then switched by the player.
-    DisplayChoice display;
+    DisplayChoice display{[this](bool make) { return ConfigFolder(make); }};
     int displaySwitches = 0;
     std::string title;
     // Whether the game asked for typed text (and an on-screen keyboard).

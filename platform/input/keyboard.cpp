@@ -24,13 +24,38 @@ bool lookedThisPass = false;
 std::deque<int> typed;
 int controllersRemoved = 0;
 
+constexpr int LEFT_ALT = 164;
+uint32_t now = 0;
+bool altHeldBack = false;
+uint32_t altPressedAt = 0;
+
 bool Valid(int key) {
     return key >= 0 && key < KEY_COUNT;
+}
+
+void Take(int key) {
+    ++hits[key];
+    held[key] = true;
+    unseenPress[key] = true;
+}
+
+void TakeHeldBackAlt() {
+    if (altHeldBack) {
+        altHeldBack = false;
+        Take(LEFT_ALT);
+    }
 }
 
 }  // namespace
 
 namespace keyboard {
+
+void Now(uint32_t millis) {
+    now = millis;
+    if (altHeldBack && now - altPressedAt >= ALT_HOLD_BACK_MILLIS) {
+        TakeHeldBackAlt();
+    }
+}
 
 void Press(int key, bool isRepeat) {
     // Auto-repeat neither counts as a hit nor brings back a key that a flush
@@ -38,15 +63,30 @@ void Press(int key, bool isRepeat) {
     if (!Valid(key) || isRepeat) {
         return;
     }
-    ++hits[key];
-    held[key] = true;
-    unseenPress[key] = true;
+    if (key == LEFT_ALT) {
+        altHeldBack = true;
+        altPressedAt = now;
+        return;
+    }
+    // Any other key lets the held-back Alt through first, in its order.
+    TakeHeldBackAlt();
+    Take(key);
 }
 
 void Release(int key) {
-    if (Valid(key)) {
-        held[key] = false;
+    if (!Valid(key)) {
+        return;
     }
+    // A short tap of left Alt alone still counts: the press arrives here and
+    // reads as held once, like any tap.
+    if (key == LEFT_ALT) {
+        TakeHeldBackAlt();
+    }
+    held[key] = false;
+}
+
+void AltChordTaken() {
+    altHeldBack = false;
 }
 
 void Typed(int character) {
@@ -56,6 +96,7 @@ void Typed(int character) {
 }
 
 void ReleaseAll() {
+    altHeldBack = false;
     held.fill(false);
 }
 
@@ -103,6 +144,7 @@ void Flush() {
     unseenPress.fill(false);
     typed.clear();
     controllersRemoved = 0;
+    altHeldBack = false;
 }
 
 void NewPass() {

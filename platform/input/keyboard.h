@@ -2,10 +2,23 @@
 // typed-character queue. Backends feed it window-system events.
 #pragma once
 
+#include <cstdint>
+
 namespace keyboard {
+// Left Alt is the pause key and also half of Alt+Enter. So that a switch to
+// or from full screen never pauses, its press is held back until the next
+// key, its own release or this long, whichever comes first.
+constexpr uint32_t ALT_HOLD_BACK_MILLIS = 250;
+
+// The backend's clock, given before each batch of events it takes in, so a
+// held-back left Alt counts once it has been held long enough.
+void Now(uint32_t millis);
 void Press(int key, bool isRepeat);
 void Release(int key);
 void Typed(int character);
+// Alt+Enter switched the display: a held-back left Alt was part of it and
+// never reaches the game.
+void AltChordTaken();
 void ReleaseAll();         // focus lost: nothing stays held
 void ControllerRemoved();  // a game controller was unplugged
 int Hit(int key);

@@ -156,6 +156,14 @@ void Audio::Advance() {
     retried_ = 0;
     lock.unlock();
     retrier_.join();  // it has finished: it stops once a device opened
+    // The device may have gone away since the retry opened it (the sound
+    // server stopped again); its removal was announced while it was not yet
+    // the game's, so it is checked here, and the retries go on.
+    if (SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED) {
+        SDL_CloseAudioDevice(device);
+        StartClock();
+        return;
+    }
     Play(device, rate);
 }
 

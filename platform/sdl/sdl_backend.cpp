@@ -4,21 +4,27 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include "platform/gl/drawing_backend.h"
+#include "platform/input/controller.h"
 #include "platform/input/key_holds.h"
 #include "platform/input/keyboard.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_clock.h"
+#include "platform/sdl/sdl_close_hooks.h"
 #include "platform/sdl/sdl_controllers.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_process.h"
-#include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_save_folders.h"
 #include "platform/sdl/sdl_video.h"
+#ifdef QUORVEX_X11_MODE_KEEPER
+#include "platform/sdl/x11/mode_keeper.h"
+#endif
 
 namespace {
 
-class SdlBackend final : public Backend {
+class SdlBackend final : public gl::DrawingBackend {
 public:
     void SetTitle(const std::string& title) override { video_.SetTitle(title); }
 
@@ -44,7 +50,9 @@ public:
             Fatal(video_.IsOpen() ? "The display is open already"
                                   : "Cannot open the display: " + error);
         }
-        renderer_.Start(width, height);
+        if (!renderer_.Start(width, height, error)) {
+            Fatal("Cannot open the display: " + error);
+        }
         UpdateViewport();
         // Both buffers start black.
         renderer_.Clear();
@@ -59,17 +67,6 @@ public:
         SDL_ShowCursor(SDL_DISABLE);
     }
 
-    void Clear() override { renderer_.Clear(); }
-
-    void DrawSprite(Image& image, int frame, float left, float top,
-                    const DrawState& state) override {
-        renderer_.DrawSprite(image, frame, left, top, state);
-    }
-
-    void DrawBuiltinText(const std::string& text, int x, int y, const DrawState& state) override {
-        renderer_.DrawText(text, x, y, state);
-    }
-
     void Flip(int sync) override {
         renderer_.Flush();
         video_.Present(sync);
@@ -78,7 +75,8 @@ public:
     }
 
     void PumpEvents() override {
-        if (sdl::SdlStarted()) {
+        if (sdl::SdlStarted() && !sdl::SessionEnding()) {
+            keyboard::Now(SDL_GetTicks());
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
                 Handle(event);
@@ -105,7 +103,7 @@ public:
 
     void StartAudio(Mixer& mixer) override { audio_.Start(mixer); }
 
-    bool ProgramFolderWritable() override { return sdl::WorkingFolderWritable(); }
+    bool ProgramFolderWritable() override { return sdl::FilesBesideProgram(); }
     std::string UserFolder(bool make) override { return sdl::UserFolder(make); }
     std::string ConfigFolder(bool make) override { return sdl::ConfigFolder(make); }
 
@@ -236,6 +234,7 @@ private:
             case SDL_KEYDOWN: {
                 if (SwitchesDisplay(event.key)) {
                     if (event.key.repeat == 0) {
+                        keyboard::AltChordTaken();
                         SwitchDisplay();
                     }
                     break;
@@ -249,12 +248,7 @@ private:
                     holds_.Press(
                         code, input::KeyHolder{input::KEYBOARD_DEVICE, event.key.keysym.scancode});
                 }
-                // Return and Backspace type no text of their own.
-                if (code == 13 && !repeat) {
-                    keyboard::Typed(13);
-                } else if (code == 8) {
-                    keyboard::Typed(8);
-                }
+                input::TypeEditingKey(code, repeat);
                 break;
             }
             case SDL_KEYUP: {
@@ -267,7 +261,7 @@ private:
             }
             case SDL_TEXTINPUT:
                 for (const char* c = event.text.text; *c != '\0'; ++c) {
-                    if (*c >= 32 && *c <= 126) {
+                    if (input::IsTypedCharacter(static_cast<unsigned char>(*c))) {
                         keyboard::Typed(*c);
                     }
                 }
@@ -320,12 +314,11 @@ private:
     static constexpr Uint32 kSwitchSettleMillis = 500;
 
     sdl::Video video_;
-    DisplayChoice display_;
+    DisplayChoice display_{[this](bool make) { return ConfigFolder(make); }};
     bool displayOpen_ = false;  // full screen or a window of the game's, not a plain one
     bool switched_ = false;
     Uint32 switchedAt_ = 0;
     bool focusLossDeferred_ = false;
-    sdl::Renderer renderer_;
     sdl::Audio audio_;
     input::KeyHolds holds_;
     sdl::Controllers controllers_{holds_};
@@ -342,4 +335,18 @@ private:
 
 Backend* CreateSdlBackend() {
     return new SdlBackend();
+}
+
+bool RunAsWatcher(int argc, char** argv, int& status) {
+#ifdef QUORVEX_X11_MODE_KEEPER
+    if (argc == 2 && std::strcmp(argv[1], sdl::x11::KEEPER_ARGUMENT) == 0) {
+        status = sdl::x11::RunModeKeeper();
+        return true;
+    }
+#else
+    (void)argc;
+    (void)argv;
+    (void)status;
+#endif
+    return false;
 }

@@ -7,3 +7,8 @@
 
 // A new backend; nothing of SDL starts until the game first needs it.
 Backend* CreateSdlBackend();
+
+// When the program was started as the watcher that keeps the desktop's
+// display mode, runs it and gives its exit status in 'status'; false for an
+// ordinary start.
+bool RunAsWatcher(int argc, char** argv, int& status);

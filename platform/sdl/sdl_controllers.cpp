@@ -1,7 +1,6 @@
 #include "platform/sdl/sdl_controllers.h"
 
 #include "platform/input/keyboard.h"
-#include "platform/platform.h"
 #include "platform/sdl/sdl_keys.h"
 
 namespace sdl {
@@ -28,8 +27,8 @@ bool Controllers::Handle(const SDL_Event& event) {
 }
 
 void Controllers::ForgetStickPositions() {
-    for (auto& entry : stickLean_) {
-        entry.second = Lean{};
+    for (auto& entry : mapped_) {
+        entry.second.ForgetStick();
     }
 }
 
@@ -38,7 +37,7 @@ void Controllers::CloseAll() {
         SDL_GameControllerClose(entry.second);
     }
     open_.clear();
-    stickLean_.clear();
+    mapped_.clear();
 }
 
 void Controllers::Open(int deviceIndex) {
@@ -51,7 +50,7 @@ void Controllers::Open(int deviceIndex) {
     SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
     if (controller != nullptr) {
         open_[id] = controller;
-        stickLean_[id] = Lean{};
+        mapped_.emplace(id, input::Controller(holds_, id));
     }
 }
 
@@ -62,61 +61,28 @@ void Controllers::Close(SDL_JoystickID id) {
     }
     SDL_GameControllerClose(found->second);
     open_.erase(found);
-    stickLean_.erase(id);
+    mapped_.erase(id);
     holds_.ReleaseDevice(id);
     keyboard::ControllerRemoved();
 }
 
 void Controllers::Button(SDL_JoystickID id, int button, bool down) {
-    if (open_.count(id) == 0) {
-        return;
-    }
-    for (int key : {ControllerButtonKey(button), ControllerButtonPadKey(button)}) {
-        if (key == 0) {
-            continue;
-        }
-        if (down) {
-            holds_.Press(key, input::KeyHolder{id, button});
-        } else {
-            holds_.Release(key, input::KeyHolder{id, button});
-        }
+    auto found = mapped_.find(id);
+    if (found != mapped_.end()) {
+        found->second.Button(PadButtonOf(button), down);
     }
 }
 
 void Controllers::Stick(SDL_JoystickID id, int axis, int value) {
-    auto found = stickLean_.find(id);
-    if (found == stickLean_.end() ||
-        (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY)) {
+    auto found = mapped_.find(id);
+    if (found == mapped_.end()) {
         return;
     }
-    const bool across = axis == SDL_CONTROLLER_AXIS_LEFTX;
-    int direction = StickDirection(value);
-    int& before = across ? found->second.x : found->second.y;
-    if (direction == before) {
-        return;
+    if (axis == SDL_CONTROLLER_AXIS_LEFTX) {
+        found->second.StickAcross(StickLean(value));
+    } else if (axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        found->second.StickUpDown(StickLean(value));
     }
-    // Leaning sideways holds that way's arrow key, as the D-pad does; up or
-    // down (negative is up) holds D-pad Up's or Down's name-entry code, so
-    // each push steps the candidate once.
-    auto key = [across](int way) -> int {
-        if (across) {
-            return ControllerButtonKey(way < 0 ? SDL_CONTROLLER_BUTTON_DPAD_LEFT
-                                               : SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-        }
-        return way < 0 ? KEY_PAD_UP : KEY_PAD_DOWN;
-    };
-    auto holder = [id, across](int way) {
-        int input =
-            across ? (way < 0 ? STICK_LEFT : STICK_RIGHT) : (way < 0 ? STICK_UP : STICK_DOWN);
-        return input::KeyHolder{id, input};
-    };
-    if (before != 0) {
-        holds_.Release(key(before), holder(before));
-    }
-    if (direction != 0) {
-        holds_.Press(key(direction), holder(direction));
-    }
-    before = direction;
 }
 
 }  // namespace sdl

@@ -1,15 +1,14 @@
 // Game controllers through SDL's game-controller layer, those present at
 // start and those plugged in later. Their buttons and left stick hold game
-// keys like the keyboard's (see ControllerButtonKey and StickDirection),
-// and the name-entry codes (ControllerButtonPadKey); the stick pushed up or
-// down holds those of D-pad Up and Down. Unplugging one is told to the
-// shared keyboard state.
+// keys and name-entry codes as input::Controller maps them. Unplugging one
+// is told to the shared keyboard state.
 #pragma once
 
 #include <SDL.h>
 
 #include <map>
 
+#include "platform/input/controller.h"
 #include "platform/input/key_holds.h"
 
 namespace sdl {
@@ -27,18 +26,6 @@ public:
     void CloseAll();
 
 private:
-    // Inputs of the left stick, after the buttons' numbers.
-    static constexpr int STICK_LEFT = SDL_CONTROLLER_BUTTON_MAX;
-    static constexpr int STICK_RIGHT = SDL_CONTROLLER_BUTTON_MAX + 1;
-    static constexpr int STICK_UP = SDL_CONTROLLER_BUTTON_MAX + 2;
-    static constexpr int STICK_DOWN = SDL_CONTROLLER_BUTTON_MAX + 3;
-
-    // Where the left stick leans on each axis: -1, 0 or 1.
-    struct Lean {
-        int x = 0;
-        int y = 0;
-    };
-
     void Open(int deviceIndex);
     void Close(SDL_JoystickID id);
     void Button(SDL_JoystickID id, int button, bool down);
@@ -46,7 +33,7 @@ private:
 
     input::KeyHolds& holds_;
     std::map<SDL_JoystickID, SDL_GameController*> open_;
-    std::map<SDL_JoystickID, Lean> stickLean_;
+    std::map<SDL_JoystickID, input::Controller> mapped_;
 };
 
 }  // namespace sdl

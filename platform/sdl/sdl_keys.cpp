@@ -90,45 +90,31 @@ int GameKeyCode(SDL_Keycode key) {
     }
 }
 
-int ControllerButtonKey(int button) {
+input::PadButton PadButtonOf(int button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            return GameKeyCode(SDLK_LEFT);
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            return GameKeyCode(SDLK_RIGHT);
         case SDL_CONTROLLER_BUTTON_A:
-            return GameKeyCode(SDLK_SPACE);
-        case SDL_CONTROLLER_BUTTON_START:
-            return GameKeyCode(SDLK_p);
-        case SDL_CONTROLLER_BUTTON_BACK:
-            return GameKeyCode(SDLK_ESCAPE);
-        default:
-            return 0;
-    }
-}
-
-int ControllerButtonPadKey(int button) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            return KEY_PAD_UP;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            return KEY_PAD_DOWN;
-        case SDL_CONTROLLER_BUTTON_A:
-            return KEY_PAD_A;
+            return input::PadButton::A;
         case SDL_CONTROLLER_BUTTON_B:
-            return KEY_PAD_B;
+            return input::PadButton::B;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return input::PadButton::BACK;
         case SDL_CONTROLLER_BUTTON_START:
-            return KEY_PAD_START;
+            return input::PadButton::START;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return input::PadButton::DPAD_UP;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return input::PadButton::DPAD_DOWN;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return input::PadButton::DPAD_LEFT;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return input::PadButton::DPAD_RIGHT;
         default:
-            return 0;
+            return input::PadButton::OTHER;
     }
 }
 
-int StickDirection(int value) {
-    if (value < -STICK_DEAD_ZONE) {
-        return -1;
-    }
-    return value > STICK_DEAD_ZONE ? 1 : 0;
+double StickLean(int value) {
+    return static_cast<double>(value) / 32767.0;
 }
 
 }  // namespace sdl

@@ -1,7 +1,10 @@
-// The game's key numbers for SDL's keys.
+// The game's key numbers for SDL's keys, and SDL's controllers in the
+// shared layout.
 #pragma once
 
 #include <SDL.h>
+
+#include "platform/input/controller.h"
 
 namespace sdl {
 
@@ -9,18 +12,11 @@ namespace sdl {
 // stays Z on any layout); 0 for keys the game has no code for.
 int GameKeyCode(SDL_Keycode key);
 
-// The key a game-controller button stands for: the D-pad's left and right
-// are the arrow keys, the south button (A) Space, Start P and Back Escape;
-// 0 for the others.
-int ControllerButtonKey(int button);
+// A game-controller button (SDL_CONTROLLER_BUTTON_*) in the layout every
+// backend's controllers share.
+input::PadButton PadButtonOf(int button);
 
-// The name-entry code a controller button holds besides its key: D-pad Up
-// and Down, A, B and Start have one (KEY_PAD_UP and so on); 0 for others.
-int ControllerButtonPadKey(int button);
-
-// How far the left stick must lean before it counts as an arrow key.
-constexpr int STICK_DEAD_ZONE = 10000;
-// -1 for left, 1 for right, 0 inside the dead zone.
-int StickDirection(int value);
+// A stick axis's value (-32768 to 32767) as a lean from -1 to 1.
+double StickLean(int value);
 
 }  // namespace sdl

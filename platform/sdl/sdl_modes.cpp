@@ -96,14 +96,6 @@ Viewport PictureViewport(int drawableWidth, int drawableHeight, int pictureWidth
     return fit;
 }
 
-bool WholeNumberScale(const Viewport& viewport, int pictureWidth, int pictureHeight) {
-    if (pictureWidth <= 0 || pictureHeight <= 0 || viewport.width < pictureWidth ||
-        viewport.width % pictureWidth != 0 || viewport.height % pictureHeight != 0) {
-        return false;
-    }
-    return viewport.width / pictureWidth == viewport.height / pictureHeight;
-}
-
 Size FirstWindowSize(int usableWidth, int usableHeight, int pictureWidth, int pictureHeight) {
     if (pictureWidth <= 0 || pictureHeight <= 0) {
         return Size{};
@@ -114,6 +106,19 @@ Size FirstWindowSize(int usableWidth, int usableHeight, int pictureWidth, int pi
     }
     Viewport fit = FitViewport(usableWidth, usableHeight, pictureWidth, pictureHeight);
     return Size{fit.width, fit.height};
+}
+
+Size WindowSizeOnDesktop(Size remembered, int usableWidth, int usableHeight, int pictureWidth,
+                         int pictureHeight) {
+    if (remembered.width <= 0 || remembered.height <= 0) {
+        return FirstWindowSize(usableWidth, usableHeight, pictureWidth, pictureHeight);
+    }
+    Size size{std::max(remembered.width, kSmallestWindow.width),
+              std::max(remembered.height, kSmallestWindow.height)};
+    if (size.width > usableWidth || size.height > usableHeight) {
+        return FirstWindowSize(usableWidth, usableHeight, pictureWidth, pictureHeight);
+    }
+    return size;
 }
 
 }  // namespace sdl

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/gl/viewport.h"
 #include "platform/platform.h"
 
 namespace sdl {
@@ -32,12 +33,10 @@ std::vector<DisplayMode> GameModes(const std::vector<DisplayMode>& offered,
 int ChooseMode(const std::vector<DisplayMode>& offered, int width, int height, int depth, int rate,
                int desktopRate);
 
-struct Viewport {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
+// Where the picture lies in the drawable, and whether at a whole-number scale
+// (1:1 included), where nearest sampling keeps it sharp.
+using gl::Viewport;
+using gl::WholeNumberScale;
 
 // The largest area with the picture's aspect ratio, centred in the drawable;
 // the rest is left as black bars.
@@ -48,9 +47,6 @@ Viewport FitViewport(int drawableWidth, int drawableHeight, int pictureWidth, in
 // pixels stay sharp at the cost of a slightly wider border. Centred.
 Viewport PictureViewport(int drawableWidth, int drawableHeight, int pictureWidth,
                          int pictureHeight);
-// Whether the viewport shows the picture at a whole-number scale (1:1
-// included), where nearest sampling keeps it sharp; other scales are smoothed.
-bool WholeNumberScale(const Viewport& viewport, int pictureWidth, int pictureHeight);
 
 struct Size {
     int width = 0;
@@ -60,5 +56,13 @@ struct Size {
 // whole multiple of the picture that fits, or on a smaller desktop the
 // largest size of the picture's aspect.
 Size FirstWindowSize(int usableWidth, int usableHeight, int pictureWidth, int pictureHeight);
+
+// No window is smaller than this, so the picture can always be made out.
+constexpr Size kSmallestWindow{320, 240};
+// The size a window opens at: the remembered size raised to the smallest
+// window where it is below it, or the first size when none is remembered
+// (0 x 0) or when it would not fit the desktop's usable area.
+Size WindowSizeOnDesktop(Size remembered, int usableWidth, int usableHeight, int pictureWidth,
+                         int pictureHeight);
 
 }  // namespace sdl

@@ -2,23 +2,17 @@
 
 #include <SDL.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/sdl/sdl_close_hooks.h"
 
 namespace sdl {
 namespace {
 
-volatile std::sig_atomic_t closeSignalled = 0;
 bool closeEvent = false;
 bool hooksInstalled = false;
 bool started = false;
-
-// Only raises the flag: the game quits through its own path at the end of
-// the pass, so the score file is written and the display mode restored.
-extern "C" void OnCloseSignal(int) {
-    closeSignalled = 1;
-}
 
 // The video drivers that show a picture to someone. SDL would otherwise fall
 // back to its off-screen driver without a display, and the game would run
@@ -44,14 +38,10 @@ void InstallProcessHooks() {
         return;
     }
     hooksInstalled = true;
-    // SDL would turn these signals into quit events of its own; ours are
-    // enough and work before SDL has started.
+    // SDL would turn signals into quit events of its own; ours are enough
+    // and work before SDL has started.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    std::signal(SIGTERM, OnCloseSignal);
-    std::signal(SIGINT, OnCloseSignal);
-    // A closed terminal or a session's end: also a request to quit, so an
-    // exclusive full screen gives the desktop its mode back.
-    std::signal(SIGHUP, OnCloseSignal);
+    InstallCloseHooks();
     // No atexit(SDL_Quit): the regular ways out shut SDL down themselves,
     // and the one exit that comes from elsewhere, Xlib's on a lost X server,
     // would hang in SDL_Quit on the dead connection.
@@ -101,13 +91,11 @@ void RequestClose() {
 }
 
 bool CloseWasRequested() {
-    return closeEvent || closeSignalled != 0;
+    return closeEvent || CloseHookFired();
 }
 
 void RestoreDefaultSignals() {
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGHUP, SIG_DFL);
+    RemoveCloseHooks();
 }
 
 void StopSdl() {

@@ -19,10 +19,20 @@ const char* Variable(const char* name) {
     return value != nullptr && value[0] != '\0' ? value : nullptr;
 }
 
+// The install rules give the marker's place relative to the game's folder;
+// a build without them has no installed form.
+bool Installed() {
+#ifdef QUORVEX_INSTALLED_MARKER
+    return ::access(QUORVEX_INSTALLED_MARKER, F_OK) == 0;
+#else
+    return false;
+#endif
+}
+
 }  // namespace
 
-bool WorkingFolderWritable() {
-    return ::access(".", W_OK) == 0;
+bool FilesBesideProgram() {
+    return !Installed() && ::access(".", W_OK) == 0;
 }
 
 std::string UserFolder(bool make) {

@@ -5,8 +5,12 @@
 
 namespace sdl {
 
-// Whether the working folder, the program's, takes new files.
-bool WorkingFolderWritable();
+// Whether the game keeps its files in the working folder, the program's:
+// only when it is not installed and that folder takes new files. An
+// installed game (one that `make install` or the package put in place, with
+// the marker file they install) keeps them in each player's own folder,
+// root's included, since `access` says yes to root anywhere.
+bool FilesBesideProgram();
 
 // The player's own folder for the game, ending in '/', or empty when the
 // player has none: the folder SDL_GetPrefPath gives, $XDG_DATA_HOME/quorvex/

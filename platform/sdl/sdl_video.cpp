@@ -1,6 +1,9 @@
 #include "platform/sdl/sdl_video.h"
 
+#include <cstdio>
 #include <cstring>
+
+#include "platform/gl/gl_api.h"
 
 namespace sdl {
 namespace {
@@ -94,6 +97,9 @@ bool Video::Open(int width, int height, int depth, int rate, DisplayStyle style,
         error = SDL_GetError();
         return false;
     }
+    // Neither a damaged settings file nor the player's mouse makes the
+    // window too small to play in.
+    SDL_SetWindowMinimumSize(window_, kSmallestWindow.width, kSmallestWindow.height);
     SDL_ShowWindow(window_);
 
     context_ = SDL_GL_CreateContext(window_);
@@ -103,6 +109,10 @@ bool Video::Open(int width, int height, int depth, int rate, DisplayStyle style,
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
+    if (!gl::LoadApi(SDL_GL_GetProcAddress, error)) {
+        Close();
+        return false;
+    }
     vsync_ = SDL_GL_SetSwapInterval(1) == 0;
     interval_ = vsync_ ? 1 : 0;
 
@@ -121,11 +131,7 @@ Size Video::SizeOnDesktop(Size wanted) const {
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
         SDL_GetDisplayBounds(0, &usable);
     }
-    if (wanted.width > 0 && wanted.height > 0 && wanted.width <= usable.w &&
-        wanted.height <= usable.h) {
-        return wanted;
-    }
-    return FirstWindowSize(usable.w, usable.h, pictureWidth_, pictureHeight_);
+    return WindowSizeOnDesktop(wanted, usable.w, usable.h, pictureWidth_, pictureHeight_);
 }
 
 void Video::ShowInWindow(Size windowSize) {
@@ -182,9 +188,20 @@ bool Video::SwitchMode(const SDL_Rect& bounds, int width, int height, int depth,
     if (chosen < 0) {
         return false;
     }
+#ifdef QUORVEX_X11_MODE_KEEPER
+    // No switch without the watcher: the desktop's mode must come back
+    // however the game ends.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string error;
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0 && !modeKeeper_.Start(error)) {
+        std::fprintf(stderr, "Quorvex: the display keeps its mode: %s\n", error.c_str());
+        return false;
+    }
+#endif
     window_ = SDL_CreateWindow(title_.c_str(), bounds.x, bounds.y, width, height,
                                flags | SDL_WINDOW_FULLSCREEN);
     if (window_ == nullptr) {
+        ReleaseModeKeeper();
         return false;
     }
     bool switched = SDL_SetWindowDisplayMode(window_, &offered[chosen]) == 0;
@@ -197,8 +214,15 @@ bool Video::SwitchMode(const SDL_Rect& bounds, int width, int height, int depth,
         // Destroying the window gives the desktop its mode back.
         SDL_DestroyWindow(window_);
         window_ = nullptr;
+        ReleaseModeKeeper();
     }
     return switched;
+}
+
+void Video::ReleaseModeKeeper() {
+#ifdef QUORVEX_X11_MODE_KEEPER
+    modeKeeper_.Release();
+#endif
 }
 
 void Video::Close() {
@@ -210,6 +234,8 @@ void Video::Close() {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
     }
+    // Destroying the window gave the desktop its mode back.
+    ReleaseModeKeeper();
 }
 
 void Video::Layout(Viewport& viewport, int& drawableWidth, int& drawableHeight) const {

@@ -12,6 +12,9 @@
 #include "platform/platform.h"
 #include "platform/sdl/sdl_frame_pacer.h"
 #include "platform/sdl/sdl_modes.h"
+#ifdef QUORVEX_X11_MODE_KEEPER
+#include "platform/sdl/x11/mode_keeper.h"
+#endif
 
 namespace sdl {
 
@@ -58,6 +61,7 @@ private:
     // first size.
     Size SizeOnDesktop(Size wanted) const;
     void StartWatchingAfresh();
+    void ReleaseModeKeeper();
     void SetSwapInterval(int interval);
     void WatchVsync(Uint64 now);
 
@@ -71,6 +75,10 @@ private:
     int interval_ = 0;    // swap interval in force
     int displayHz_ = 60;  // the refresh the window is shown at, for checking vsync
     FramePacer pacer_;
+#ifdef QUORVEX_X11_MODE_KEEPER
+    // Gives the desktop its mode back if the game ends without doing so.
+    x11::ModeKeeper modeKeeper_;
+#endif
     Uint64 watchStart_ = 0;
     int watchedFrames_ = 0;
 };

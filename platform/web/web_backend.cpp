@@ -8,22 +8,19 @@
 #include <map>
 #include <set>
 
+#include "platform/gl/drawing_backend.h"
+#include "platform/gl/gl_api.h"
+#include "platform/input/controller.h"
 #include "platform/input/key_holds.h"
 #include "platform/input/keyboard.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_keys.h"
-#include "platform/web/web_renderer.h"
 #include "platform/web/web_storage.h"
 
 namespace {
 
 const char* const CANVAS = "#canvas";
 constexpr int KEY_F11 = 122;
-// A gamepad's left stick holds keys as these inputs, after the buttons'.
-constexpr int STICK_LEFT = 1000;
-constexpr int STICK_RIGHT = 1001;
-constexpr int STICK_UP = 1002;
-constexpr int STICK_DOWN = 1003;
 
 // clang-format off
 // Waits for the browser's next frame, or a little while in a hidden tab,
@@ -97,7 +94,7 @@ EM_JS(double, ClockStartedAt, (), { return Date.now() - performance.now(); });
 class WebBackend;
 WebBackend* theWebBackend = nullptr;
 
-class WebBackend final : public Backend {
+class WebBackend final : public gl::DrawingBackend {
 public:
     WebBackend() {
         theWebBackend = this;
@@ -135,7 +132,7 @@ public:
         }
         emscripten_set_webglcontextlost_callback(CANVAS, this, true, &ContextLost);
         std::string error;
-        if (!renderer_.Start(width, height, error)) {
+        if (!gl::LoadApi(nullptr, error) || !renderer_.Start(width, height, error)) {
             Fatal("Cannot open the display: " + error);
         }
         renderer_.Clear();
@@ -143,17 +140,6 @@ public:
     }
 
     void HideMouse() override { HideCanvasPointer(); }
-
-    void Clear() override { renderer_.Clear(); }
-
-    void DrawSprite(Image& image, int frame, float left, float top,
-                    const DrawState& state) override {
-        renderer_.DrawSprite(image, frame, left, top, state);
-    }
-
-    void DrawBuiltinText(const std::string& text, int x, int y, const DrawState& state) override {
-        renderer_.DrawText(text, x, y, state);
-    }
 
     // The canvas shows what was drawn once the game yields to the browser.
     void Flip(int sync) override {
@@ -168,6 +154,7 @@ public:
     // yields; gamepads must be asked. The game pumps before every key query,
     // many times a tick, so the browser is asked at most once a millisecond.
     void PumpEvents() override {
+        keyboard::Now(Millis());
         double now = emscripten_get_now();
         if (now - lastPoll_ < 1.0) {
             return;
@@ -223,7 +210,7 @@ public:
     // codes), under the rules of typed characters: the game decides.
     void TypeFromPage(int character) {
         if (textInput_ && (character == KEY_RETURN || character == KEY_BACKSPACE ||
-                           web::IsTypedCharacter(character))) {
+                           input::IsTypedCharacter(character))) {
             keyboard::Typed(character);
         }
     }
@@ -279,10 +266,9 @@ private:
     }
 
     struct Pad {
+        explicit Pad(input::Controller controller) : mapped(controller) {}
         int buttons[64] = {};
-        // Where the left stick leans on each axis: -1, 0 or 1.
-        int stickX = 0;
-        int stickY = 0;
+        input::Controller mapped;
     };
 
     static EM_BOOL KeyDown(int, const EmscriptenKeyboardEvent* event, void* self) {
@@ -336,10 +322,12 @@ private:
     static constexpr int TOUCH_DEVICE = -2;
 
     bool Pressed(const EmscriptenKeyboardEvent& event) {
+        keyboard::Now(Millis());
         int code =
             web::GameKeyCode(static_cast<int>(event.keyCode), static_cast<int>(event.location));
         if (code == KEY_F11 || (code == KEY_RETURN && event.altKey)) {
             if (!event.repeat) {
+                keyboard::AltChordTaken();
                 ToggleFullScreenPage();
             }
             return true;
@@ -356,14 +344,10 @@ private:
         if (!repeat) {
             holds_.Press(code, input::KeyHolder{input::KEYBOARD_DEVICE, code});
         }
-        // Return and Backspace type no text of their own, and count as typed
-        // whether or not text input is on, as on the desktop.
-        if (code == KEY_RETURN && !repeat) {
-            keyboard::Typed(KEY_RETURN);
-        } else if (code == KEY_BACKSPACE) {
-            keyboard::Typed(KEY_BACKSPACE);
-        } else if (textInput_ && !event.ctrlKey && !event.metaKey && std::strlen(event.key) == 1 &&
-                   web::IsTypedCharacter(static_cast<unsigned char>(event.key[0]))) {
+        input::TypeEditingKey(code, repeat);
+        if (code != KEY_RETURN && code != KEY_BACKSPACE && textInput_ && !event.ctrlKey &&
+            !event.metaKey && std::strlen(event.key) == 1 &&
+            input::IsTypedCharacter(static_cast<unsigned char>(event.key[0]))) {
             keyboard::Typed(static_cast<unsigned char>(event.key[0]));
         }
         return !IsBrowserKey(code);
@@ -373,8 +357,7 @@ private:
         // Keys let go while the page had no focus never report their release.
         holds_.ReleaseAll();
         for (auto& entry : pads_) {
-            entry.second.stickX = 0;
-            entry.second.stickY = 0;
+            entry.second.mapped.ForgetStick();
         }
         focused_ = false;
         focusLost_ = true;
@@ -402,7 +385,7 @@ private:
                 Forget(index);
                 continue;
             }
-            Pad& pad = pads_[index];
+            Pad& pad = pads_.try_emplace(index, input::Controller(holds_, index)).first->second;
             for (int button = 0; button < state.numButtons && button < 64; ++button) {
                 int down = state.digitalButton[button] ? 1 : 0;
                 if (down == pad.buttons[button]) {
@@ -412,24 +395,14 @@ private:
                 if (down != 0) {
                     NoteInputFrom("gamepad");
                 }
-                // A button holds its key and its name-entry code, if any.
-                for (int key : {web::GamepadButtonKey(button), web::GamepadButtonPadKey(button)}) {
-                    if (key == 0) {
-                        continue;
-                    }
-                    if (down != 0) {
-                        holds_.Press(key, input::KeyHolder{index, button});
-                    } else {
-                        holds_.Release(key, input::KeyHolder{index, button});
-                    }
-                }
+                pad.mapped.Button(web::StandardPadButton(button), down != 0);
             }
             // The standard layout's left stick: axis 0 across, axis 1 down.
             if (state.numAxes > 0) {
-                Stick(index, pad.stickX, web::StickDirection(state.axis[0]), true);
+                pad.mapped.StickAcross(state.axis[0]);
             }
             if (state.numAxes > 1) {
-                Stick(index, pad.stickY, web::StickDirection(state.axis[1]), false);
+                pad.mapped.StickUpDown(state.axis[1]);
             }
         }
     }
@@ -454,31 +427,6 @@ private:
         }
     }
 
-    // The stick leaning one way holds a key as a D-pad button does:
-    // sideways the arrow key, up or down (negative is up) D-pad Up's or
-    // Down's name-entry code, so each push steps the candidate once.
-    void Stick(int index, int& before, int direction, bool across) {
-        if (direction == before) {
-            return;
-        }
-        auto key = [across](int way) {
-            return across ? web::StickAcrossKey(way) : web::StickUpDownPadKey(way);
-        };
-        auto holder = [index, across](int way) {
-            int input =
-                across ? (way < 0 ? STICK_LEFT : STICK_RIGHT) : (way < 0 ? STICK_UP : STICK_DOWN);
-            return input::KeyHolder{index, input};
-        };
-        if (before != 0) {
-            holds_.Release(key(before), holder(before));
-        }
-        if (direction != 0) {
-            holds_.Press(key(direction), holder(direction));
-        }
-        before = direction;
-    }
-
-    web::Renderer renderer_;
     web::Audio audio_;
     input::KeyHolds holds_;
     std::map<int, Pad> pads_;

@@ -49,57 +49,27 @@ int GameKeyCode(int keyCode, int location) {
     }
 }
 
-int GamepadButtonKey(int button) {
+input::PadButton StandardPadButton(int button) {
     switch (button) {
-        case BUTTON_DPAD_LEFT:
-            return 37;
-        case BUTTON_DPAD_RIGHT:
-            return 39;
         case BUTTON_BOTTOM:
-            return 32;
-        case BUTTON_START:
-            return 80;
-        case BUTTON_BACK:
-            return 27;
-        default:
-            return 0;
-    }
-}
-
-int GamepadButtonPadKey(int button) {
-    switch (button) {
-        case BUTTON_DPAD_UP:
-            return KEY_PAD_UP;
-        case BUTTON_DPAD_DOWN:
-            return KEY_PAD_DOWN;
-        case BUTTON_BOTTOM:
-            return KEY_PAD_A;
+            return input::PadButton::A;
         case BUTTON_RIGHT:
-            return KEY_PAD_B;
+            return input::PadButton::B;
+        case BUTTON_BACK:
+            return input::PadButton::BACK;
         case BUTTON_START:
-            return KEY_PAD_START;
+            return input::PadButton::START;
+        case BUTTON_DPAD_UP:
+            return input::PadButton::DPAD_UP;
+        case BUTTON_DPAD_DOWN:
+            return input::PadButton::DPAD_DOWN;
+        case BUTTON_DPAD_LEFT:
+            return input::PadButton::DPAD_LEFT;
+        case BUTTON_DPAD_RIGHT:
+            return input::PadButton::DPAD_RIGHT;
         default:
-            return 0;
+            return input::PadButton::OTHER;
     }
-}
-
-int StickDirection(double value) {
-    if (value < -STICK_DEAD_ZONE) {
-        return -1;
-    }
-    return value > STICK_DEAD_ZONE ? 1 : 0;
-}
-
-int StickAcrossKey(int direction) {
-    return GamepadButtonKey(direction < 0 ? BUTTON_DPAD_LEFT : BUTTON_DPAD_RIGHT);
-}
-
-int StickUpDownPadKey(int direction) {
-    return GamepadButtonPadKey(direction < 0 ? BUTTON_DPAD_UP : BUTTON_DPAD_DOWN);
-}
-
-bool IsTypedCharacter(int character) {
-    return character >= 32 && character <= 126;
 }
 
 }  // namespace web

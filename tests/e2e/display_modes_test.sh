@@ -3,7 +3,9 @@
 # dummy driver, at 1920x1080 and offering 1024x768 too. By default the game
 # fills the screen without changing the mode, the picture scaled between
 # black bars. With --exclusive it switches to 1024x768 at 75 Hz, and gives
-# the desktop its mode back when the player quits and when a signal ends it.
+# the desktop its mode back when the player quits and when a signal ends it;
+# when the game is killed or crashes (SIGKILL, SIGSEGV, SIGQUIT, SIGABRT),
+# the watcher it started before the switch gives the mode back.
 # xrandr reads the mode.
 #
 #   display_modes_test.sh GAME SCREEN_PROBE
@@ -103,6 +105,41 @@ for signal in TERM HUP; do
     wait_for_mode "$desktop_mode"
     log "SIG$signal ended the game with status 0 and gave the desktop $(current_mode) back"
 done
+
+# No watcher outlives a game that gave the mode back itself.
+watchers() { pgrep -f -- "--keep-display-mode" || true; }
+
+# Ends that the game cannot see coming: the watcher it started before the
+# switch gives the desktop its mode back.
+for signal in KILL SEGV QUIT ABRT; do
+    step="ending an exclusive game with SIG$signal"
+    start_game --exclusive
+    wait_for_mode "1024x768_75 75.0*"
+    [ -n "$(watchers)" ] || fail "no watcher keeps the desktop's mode"
+    kill -"$signal" "$game_pid"
+    game_status=0
+    wait "$game_pid" || game_status=$?
+    game_pid=""
+    [ "$game_status" -gt 128 ] || fail "SIG$signal ended the game with status $game_status"
+    wait_for_mode "$desktop_mode"
+    log "SIG$signal ended the game and the watcher gave the desktop $(current_mode) back"
+    for _ in $(seq 100); do
+        [ -z "$(watchers)" ] && break
+        sleep 0.1
+    done
+    [ -z "$(watchers)" ] || fail "the watcher is still running after giving the mode back"
+done
+
+step="quitting an exclusive game"
+start_game --exclusive
+wait_for_mode "1024x768_75 75.0*"
+wait_for 60 "${loading_screen[@]}"
+xdotool key --delay 100 space
+wait_for 60 "${title_screen[@]}"
+quit_from_title
+[ "$(current_mode)" = "$desktop_mode" ] || fail "the mode is $(current_mode) after quitting"
+[ -z "$(watchers)" ] || fail "the watcher outlived a game that gave the mode back"
+log "a quit gave the mode back itself and its watcher ended with it"
 
 passed=1
 log "passed"

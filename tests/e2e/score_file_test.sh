@@ -5,8 +5,10 @@
 # left exactly as it is; a table kept elsewhere behind a symbolic link is
 # shown and saved through the link; a table edited by hand with long lines
 # is read whole and written back whole, and the save syncs the folder after
-# its rename; a name entered is in the file at once, though the game is
-# killed right after. Each run skips the introduction, checks the table on the
+# its rename; run by root from a sticky folder anyone may write into,
+# another user's link named scores there is not followed, the player's own
+# is; a name entered is in the file at once, though the game is killed right
+# after. Each run skips the introduction, checks the table on the
 # title screen and quits with Escape.
 #
 #   score_file_test.sh GAME SCREEN_PROBE
@@ -166,6 +168,58 @@ awk '
 ' "$scratch/trace.log" ||
     fail "the folder was not synced after the rename: $(grep -E 'rename|fsync|O_DIRECTORY' "$scratch/trace.log" | tail -n 8)"
 log "$case_name: read and written whole, the folder synced"
+
+# ---- A link planted in a shared folder -----------------------------------------------
+# In a sticky folder that anyone may write into, as /tmp, another user's
+# link named "scores" is not followed: the game, run by root, shows the
+# built-in table and writes nothing through it; a link of the player's own
+# there is followed. Two users are needed, so only root runs this case.
+if [ "$(id -u)" -eq 0 ]; then
+    case_name="another user's link in a shared folder"
+    shared="$scratch/shared"
+    mkdir "$shared"
+    chmod 1777 "$shared"
+    cp "$game_source" "$shared/quorvex"
+    table PRECIOUS 600 >"$scratch/precious"
+    cp -p "$scratch/precious" "$scratch/precious.before"
+    setpriv --reuid=65534 --regid=65534 --clear-groups ln -s "$scratch/precious" "$shared/scores"
+    [ "$(stat -c %u "$shared/scores")" = 65534 ] || fail "the planted link is not nobody's"
+    game_folder_before=$game_folder
+    game_folder=$shared
+    as_player_before=("${as_player[@]}")
+    as_player=()
+    mapfile -t title_checks < <(row0 100000 TELMORAX)
+    step="starting the game ($case_name)"
+    (
+        cd /
+        exec env -i HOME="$scratch/home" PATH=/usr/bin:/bin DISPLAY="$DISPLAY" \
+            LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy "$shared/quorvex"
+    ) >"$scratch/game.log" 2>&1 &
+    game_pid=$!
+    wait_for 60 "${loading_screen[@]}"
+    xdotool key --delay 100 Escape
+    wait_for 60 "${title_screen[@]}" "${title_checks[@]}"
+    quit_from_title
+    cmp -s "$scratch/precious" "$scratch/precious.before" ||
+        fail "the file behind the planted link was changed: $(tr '\r\n' '| ' <"$scratch/precious")"
+    [ "$(readlink "$shared/scores")" = "$scratch/precious" ] || fail "the planted link was replaced"
+    [ "$(listing "$shared")" = "$(printf 'quorvex\nscores')" ] ||
+        fail "the game left files in the shared folder: $(listing "$shared" | tr '\n' ' ')"
+    grep -q "not following scores: another user" "$scratch/game.log" ||
+        fail "the game did not say why it saved nothing: $(cat "$scratch/game.log")"
+    log "$case_name: the built-in table shown, nothing written through the link"
+
+    case_name="the player's own link in a shared folder"
+    rm "$shared/scores"
+    ln -s "$scratch/precious" "$shared/scores"
+    mapfile -t title_checks < <(row0 600 PRECIOUS)
+    play_once
+    cmp -s "$scratch/precious" <(saved_table PRECIOUS 600) ||
+        fail "the table behind the player's link is not the one saved: $(tr '\r\n' '| ' <"$scratch/precious")"
+    log "$case_name: saved through it"
+    game_folder=$game_folder_before
+    as_player=("${as_player_before[@]}")
+fi
 
 # ---- A name entered, then the game killed -------------------------------------------
 

@@ -6,7 +6,9 @@
 # refuses root in user mode), with autospawn off so that only this test
 # starts servers. The music must be recorded again within a few seconds of
 # the server's return: after a start with no server, and after losing the
-# server in the middle of a game, twice.
+# server in the middle of a game, twice; after a minute with no server at
+# all; and after a device that a retry opened was lost before the game's
+# thread took it.
 #
 #   sound_server_test.sh GAME SCREEN_PROBE
 #
@@ -174,6 +176,56 @@ for round in 1 2; do
     server_returns
     step="losing the sound server in a game"
 done
+
+# ---- A minute with no sound server at all ------------------------------------
+# The retries go on all the while, and the music still comes back.
+step="a minute with no sound server"
+kill_server
+log "the sound server was killed for a minute"
+quiet_until=$(($(date +%s) + 60))
+while [ "$(date +%s)" -lt "$quiet_until" ]; do
+    game_running || game_ended
+    sleep 1
+done
+step="bringing the sound server back after a minute"
+server_returns
+
+# ---- A device lost before the game's thread took it ------------------------------
+# The game's thread takes a device that the retry thread opened at its next
+# look. With the X server stopped that look waits, so the server can be
+# killed in between: the device the game then takes is dead, and must be
+# closed for the retries to go on.
+game_client() {
+    local clients
+    clients=$("${as_player[@]}" "${player_env[@]}" pactl list clients 2>/dev/null) || return 1
+    grep -qi quorvex <<<"$clients"
+}
+# Whether the game has a device open: SDL plays each on a thread of its own.
+device_open() { cat /proc/"$game_pid"/task/*/comm 2>/dev/null | grep -q '^SDLAudioP'; }
+step="losing a device before the game's thread takes it"
+kill_server
+for _ in $(seq 200); do
+    device_open || break
+    sleep 0.05
+done
+! device_open || fail "the game kept its device 10 s after the sound server was killed"
+kill -STOP "$xvfb_pid"
+start_server
+client_seen=0
+for _ in $(seq 200); do
+    if game_client; then
+        client_seen=1
+        break
+    fi
+    sleep 0.05
+done
+kill_server
+kill -CONT "$xvfb_pid"
+[ "$client_seen" -eq 1 ] || fail "no retry of the game's reached the sound server within 10 s"
+log "a retry opened a device, and the server was killed before the game took it"
+sleep 1
+step="bringing the sound server back after the lost device"
+server_returns
 
 step="quitting"
 stop_process "$game_pid"

@@ -5,9 +5,10 @@
 # 1024x768 in the middle; F11 during the introduction makes it full screen
 # with the picture scaled and letterboxed; Alt+Enter makes it a window
 # again; a switch in the middle of a game neither pauses it nor lets go of
-# a held key; a resized window letterboxes the picture; the choice and the
+# a held key, nor does Alt+Enter pressed with the left Alt, the pause key; a resized window letterboxes the picture; the choice and the
 # window's size are kept for the next start, in the config folder, while
-# --fullscreen applies to its run only.
+# --fullscreen applies to its run only; a remembered size below 320x240
+# opens at that size, the window's minimum.
 #
 #   window_switch_test.sh GAME SCREEN_PROBE
 #
@@ -144,6 +145,23 @@ wait_for 30 "${ship_at_right_screen[@]}"
 xdotool keyup Right
 log "the ship moved on to the right edge through both switches, unpaused"
 
+# Left Alt is also the pause key: pressed as a person presses Alt+Enter,
+# Alt first and Return a moment later, it must switch without pausing.
+step="switching with the left Alt held a moment before Return"
+xdotool windowfocus --sync "$game_window"
+# One xdotool run keeps its own pace: a busy machine cannot stretch the
+# 0.15 s between Alt and Return by starting a program.
+xdotool keydown Alt_L sleep 0.15 key Return keyup Alt_L
+wait_for_window 1920 1080 0 0
+settings_say "display = fullscreen"
+shot_view=1440x1080+240+0
+wait_for_scaled 30 "${game_running_screen[@]}"
+xdotool key F11
+wait_for_window 1024 768 448 156
+shot_view=1024x768+448+156
+wait_for 30 "${game_running_screen[@]}"
+log "Alt+Enter with the left Alt switched to full screen and back, and play went on unpaused"
+
 step="ending the game"
 press Escape
 wait_for_frozen 60 "${game_over_screen[@]}"
@@ -179,6 +197,18 @@ wait_for_scaled 60 "${title_like[@]}"
 quit_from_title
 cmp -s "$settings" "$scratch/settings.before" || fail "--fullscreen changed the settings file"
 log "--fullscreen opened full screen and left the remembered window alone"
+
+# A hand-edited or damaged settings file cannot make the window tiny: the
+# window opens at the smallest size and tells the window manager so.
+step="starting with a remembered window of 1x1"
+printf 'display = window\r\nwindow = 1x1\r\n' >"$settings"
+start_game
+wait_for_window 320 240 800 420
+xprop -id "$game_window" WM_NORMAL_HINTS | grep -q "program specified minimum size: 320 by 240" ||
+    fail "the window sets no minimum of 320x240: $(xprop -id "$game_window" WM_NORMAL_HINTS)"
+kill -TERM "$game_pid"
+wait_for_exit 30
+log "a remembered 1x1 opened a window of 320x240, its minimum"
 
 passed=1
 log "passed"

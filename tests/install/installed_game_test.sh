@@ -6,8 +6,10 @@
 # beats. A first run shows it, plays a game ended with Escape, takes a name
 # for the last row and quits: the table must then be in the data folder as
 # the game writes it, with CR LF. A second run must show that name, read
-# back from the data folder, and leave the table as it was. Nothing in the
-# installed tree may change.
+# back from the data folder, and leave the table as it was. Run as root,
+# the test then plays the installed game as root too, whose table must land
+# in root's own data folder although root could write into the tree.
+# Nothing in the installed tree may change.
 #
 #   installed_game_test.sh STAGE SCREEN_PROBE
 #
@@ -135,6 +137,29 @@ cmp -s "$scores" "$scratch/saved-table" ||
     fail "the second run changed the table: $(tr '\r\n' '| ' <"$scores")"
 [ "$(ls -A "$data")" = scores ] ||
     fail "the save left a temporary file behind: $(ls -A "$data" | tr "\n" " ")"
+
+# ---- root: its own data folder too, not the installed tree ------------------------
+
+if [ "$(id -u)" -eq 0 ]; then
+    step="starting the installed game as root"
+    root_home="$scratch/root-home"
+    mkdir "$root_home"
+    (
+        cd /
+        exec env -i HOME="$root_home" PATH=/usr/bin:/bin DISPLAY="$DISPLAY" \
+            LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy "$root/usr/games/quorvex"
+    ) >"$scratch/game.log" 2>&1 &
+    game_pid=$!
+    wait_for 60 "${loading_screen[@]}"
+    xdotool key --delay 100 Escape
+    wait_for 60 "${title_screen[@]}"
+    quit_from_title
+    root_scores="$root_home/.local/share/quorvex/scores"
+    [ -f "$root_scores" ] ||
+        fail "no table in root's data folder: $(cd "$root_home" && find . | tr '\n' ' ')"
+    [ "$(stat -c %u "$root_scores")" -eq 0 ] || fail "root's table does not belong to root"
+    log "run by root, the installed game kept its table in root's data folder"
+fi
 
 step="checking the installed tree"
 snapshot >"$scratch/tree-after"

@@ -47,7 +47,7 @@ outside=$(find "$stage" -mindepth 1 -maxdepth 1 ! -name usr)
 [ -z "$outside" ] || fail "installed outside the prefix: $outside"
 [ -x "$usr/games/quorvex" ] || fail "no executable usr/games/quorvex"
 for file in "share/applications/$app_id.desktop" "share/metainfo/$app_id.metainfo.xml" \
-    share/man/man6/quorvex.6.gz share/doc/quorvex/README.md share/doc/quorvex/LICENSE \
+    share/quorvex/installed share/man/man6/quorvex.6.gz share/doc/quorvex/README.md share/doc/quorvex/LICENSE \
     share/doc/quorvex/copyright share/doc/quorvex/changelog.gz \
     share/doc/quorvex/docs/title.png; do
     [ -s "$usr/$file" ] || fail "no usr/$file"

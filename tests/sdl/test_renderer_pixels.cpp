@@ -1,6 +1,6 @@
 // The OpenGL renderer's output read back from a real window: sampling,
-// blend modes and the colour tint. Needs a display (run it in Xvfb); without
-// one every test is skipped.
+// blend modes, the colour tint, and the same pixels again in a new context.
+// Needs a display (run it in Xvfb); without one every test is skipped.
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <gtest/gtest.h>
@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/gl/renderer.h"
 #include "platform/media/image.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_process.h"
-#include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_video.h"
 #include "tests/embedded_png.h"
 
@@ -92,8 +92,12 @@ protected:
             video_ = nullptr;
             return;
         }
-        renderer_ = new sdl::Renderer();
-        renderer_->Start(kWidth, kHeight);
+        renderer_ = new gl::Renderer();
+        if (!renderer_->Start(kWidth, kHeight, error)) {
+            ADD_FAILURE() << "no renderer: " << error;
+            delete renderer_;
+            renderer_ = nullptr;
+        }
     }
 
     static void TearDownTestSuite() {
@@ -151,9 +155,9 @@ protected:
         return filter;
     }
 
-    // The picture drawn with plain OpenGL from a texture of its own, sampled
-    // linearly, opaque: what the renderer's output is held against. The
-    // renderer's GL state is put back afterwards.
+    // The picture drawn with OpenGL's fixed pipeline from a texture of its
+    // own, sampled linearly, opaque: what the renderer's output is held
+    // against. The renderer's GL state is put back afterwards.
     struct Area {
         int x, y, width, height;
     };
@@ -171,6 +175,18 @@ protected:
     std::vector<Rgb> LinearReference(const Image& image, float left, float top) {
         renderer_->Flush();
         glPushAttrib(GL_ALL_ATTRIB_BITS);
+        GLint program = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        gl::api.UseProgram(0);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glOrtho(0.0, kWidth, kHeight, 0.0, -1.0, 1.0);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glEnable(GL_TEXTURE_2D);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
         GLuint texture = 0;
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -199,17 +215,22 @@ protected:
         glEnd();
         std::vector<Rgb> out = Read(Covered(image, left, top));
         glDeleteTextures(1, &texture);
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        gl::api.UseProgram(static_cast<GLuint>(program));
         glPopAttrib();
         renderer_->Clear();
         return out;
     }
 
     static sdl::Video* video_;
-    static sdl::Renderer* renderer_;
+    static gl::Renderer* renderer_;
 };
 
 sdl::Video* RendererPixels::video_ = nullptr;
-sdl::Renderer* RendererPixels::renderer_ = nullptr;
+gl::Renderer* RendererPixels::renderer_ = nullptr;
 
 TEST_F(RendererPixels, SmoothedPictureAtWholePixelsIsTheSameAsLinearAndSampledNearest) {
     Image picture = Noise(37, 23, IMAGE_DEFAULT_FLAGS);
@@ -256,12 +277,12 @@ TEST_F(RendererPixels, SmoothedPictureBetweenPixelsIsFiltered) {
 TEST_F(RendererPixels, WholeAndBetweenPixelDrawsShareOneBatch) {
     Image picture = Noise(20, 10, IMAGE_DEFAULT_FLAGS);
     renderer_->Flush();
-    uint64_t before = sdl::drawCallsMade;
+    uint64_t before = gl::drawCallsMade;
     renderer_->DrawSprite(picture, 0, 100, 100, Blend(BLEND_ALPHA));
     renderer_->DrawSprite(picture, 0, 200.5f, 100.25f, Blend(BLEND_ALPHA));
     renderer_->DrawSprite(picture, 0, 300, 100, Blend(BLEND_ALPHA));
     EXPECT_EQ(LastFilter(), GL_LINEAR);
-    EXPECT_EQ(sdl::drawCallsMade - before, 1u);
+    EXPECT_EQ(gl::drawCallsMade - before, 1u);
     for (int left : {100, 300}) {
         std::vector<Rgb> drawn = Read(left, 100, 20, 10);
         for (int y = 0; y < 10; ++y) {
@@ -358,14 +379,14 @@ TEST_F(RendererPixels, ColourTintsThePicture) {
 TEST_F(RendererPixels, TintedAndUntintedDrawsShareOneBatch) {
     Image picture = Noise(20, 10, IMAGE_DEFAULT_FLAGS);
     renderer_->Flush();
-    uint64_t before = sdl::drawCallsMade;
+    uint64_t before = gl::drawCallsMade;
     renderer_->DrawSprite(picture, 0, 100, 300, Blend(BLEND_ALPHA));
     renderer_->DrawSprite(picture, 0, 200, 300, Blend(BLEND_ALPHA, 1.0f, 0, 255, 255));
     renderer_->DrawSprite(picture, 0, 300, 300, Blend(BLEND_ALPHA));
     std::vector<Rgb> plain1 = Read(100, 300, 20, 10);
     std::vector<Rgb> tinted = Read(200, 300, 20, 10);
     std::vector<Rgb> plain2 = Read(300, 300, 20, 10);
-    EXPECT_EQ(sdl::drawCallsMade - before, 1u);
+    EXPECT_EQ(gl::drawCallsMade - before, 1u);
     for (int y = 0; y < 10; ++y) {
         for (int x = 0; x < 20; ++x) {
             Rgb texel = Texel(picture, x, y);
@@ -422,6 +443,59 @@ TEST_F(RendererPixels, PictureWhosePixelsWentDrawsAndReadsTheSame) {
     renderer_->DrawSprite(*image, 2, 100, 100, Blend(BLEND_MASK));
     EXPECT_EQ(Read(100, 100, cell, cell), expected);
     delete image;
+}
+
+}  // namespace
+
+namespace {
+
+// A lost context takes every texture, shader and buffer with it. In a new
+// context the renderer builds them again, puts back the viewport and
+// uploads each picture anew as it is drawn: one whose pixels went after its
+// first upload, the built-in font, tinted and blended alike.
+TEST_F(RendererPixels, DrawsTheSameInANewContext) {
+    const int cell = 16;
+    const std::string name = EmbedArgb("renderer/restored.png", cell * 2, cell,
+                                       Noise(cell * 2, cell, 0).pixels[0], true);
+    Image* loaded = LoadAnimImage(name, cell, cell, 0, 2, IMAGE_DEFAULT_FLAGS);
+    ASSERT_NE(loaded, nullptr);
+    Image ground = Noise(64, 48, IMAGE_DEFAULT_FLAGS);
+    auto drawScene = [&] {
+        renderer_->Clear();
+        renderer_->DrawSprite(ground, 0, 200, 100, Blend(BLEND_SOLID));
+        renderer_->DrawSprite(*loaded, 1, 210, 110, Blend(BLEND_MASK));
+        renderer_->DrawSprite(*loaded, 0, 230.5f, 110, Blend(BLEND_ALPHA, 0.5f, 255, 128, 0));
+        renderer_->DrawText("Restored 123", 200, 130, Blend(BLEND_ALPHA, 1.0f, 0, 255, 255));
+    };
+    // Shown at a scale, so a viewport left at the window's size shows.
+    const sdl::Viewport half{0, 0, kWidth / 2, kHeight / 2};
+    renderer_->SetViewport(half, kWidth, kHeight);
+    drawScene();
+    const std::vector<Rgb> before = Read(100, 50, 40, 30);
+    ASSERT_TRUE(loaded->pixelsReleased);
+
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    SDL_GLContext first = SDL_GL_GetCurrentContext();
+    renderer_->ForgetContext();
+    // A new context shares no names with the first.
+    SDL_GLContext second = SDL_GL_CreateContext(window);
+    ASSERT_NE(second, nullptr) << SDL_GetError();
+    std::string error;
+    ASSERT_TRUE(gl::LoadApi(SDL_GL_GetProcAddress, error)) << error;
+    ASSERT_TRUE(renderer_->RestoreContext(error)) << error;
+    drawScene();
+    const std::vector<Rgb> after = Read(100, 50, 40, 30);
+    renderer_->Clear();
+    EXPECT_EQ(after, before);
+    EXPECT_NE(after, std::vector<Rgb>(after.size(), Rgb{0, 0, 0}));
+
+    // Back to the first context for the tests that follow.
+    renderer_->ForgetContext();
+    SDL_GL_MakeCurrent(window, first);
+    SDL_GL_DeleteContext(second);
+    ASSERT_TRUE(gl::LoadApi(SDL_GL_GetProcAddress, error)) << error;
+    ASSERT_TRUE(renderer_->RestoreContext(error)) << error;
+    delete loaded;
 }
 
 }  // namespace

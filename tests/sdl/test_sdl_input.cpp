@@ -18,36 +18,35 @@
 
 namespace {
 
-TEST(SdlKeys, ControllerButtonsAndStickStandForTheirKeys) {
+// SDL's controller buttons and stick in the shared layout; what they hold
+// is input::Controller's.
+TEST(SdlKeys, ControllerButtonsAndStickInTheSharedLayout) {
+    using input::PadButton;
     struct Case {
         int button;
-        int key;
+        PadButton shared;
     };
     for (Case c :
-         {Case{SDL_CONTROLLER_BUTTON_DPAD_LEFT, KEY_LEFT},
-          Case{SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KEY_RIGHT},
-          Case{SDL_CONTROLLER_BUTTON_A, KEY_SPACE}, Case{SDL_CONTROLLER_BUTTON_START, KEY_P},
-          Case{SDL_CONTROLLER_BUTTON_BACK, KEY_ESCAPE}, Case{SDL_CONTROLLER_BUTTON_B, 0},
-          Case{SDL_CONTROLLER_BUTTON_DPAD_UP, 0}, Case{SDL_CONTROLLER_BUTTON_INVALID, 0}}) {
-        EXPECT_EQ(sdl::ControllerButtonKey(c.button), c.key) << c.button;
+         {Case{SDL_CONTROLLER_BUTTON_A, PadButton::A}, Case{SDL_CONTROLLER_BUTTON_B, PadButton::B},
+          Case{SDL_CONTROLLER_BUTTON_BACK, PadButton::BACK},
+          Case{SDL_CONTROLLER_BUTTON_START, PadButton::START},
+          Case{SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::DPAD_UP},
+          Case{SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::DPAD_DOWN},
+          Case{SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::DPAD_LEFT},
+          Case{SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::DPAD_RIGHT},
+          Case{SDL_CONTROLLER_BUTTON_X, PadButton::OTHER},
+          Case{SDL_CONTROLLER_BUTTON_GUIDE, PadButton::OTHER},
+          Case{SDL_CONTROLLER_BUTTON_INVALID, PadButton::OTHER}}) {
+        EXPECT_EQ(sdl::PadButtonOf(c.button), c.shared) << c.button;
     }
-    // What each button holds in name entry besides its key.
-    for (Case c :
-         {Case{SDL_CONTROLLER_BUTTON_DPAD_UP, KEY_PAD_UP},
-          Case{SDL_CONTROLLER_BUTTON_DPAD_DOWN, KEY_PAD_DOWN},
-          Case{SDL_CONTROLLER_BUTTON_A, KEY_PAD_A}, Case{SDL_CONTROLLER_BUTTON_B, KEY_PAD_B},
-          Case{SDL_CONTROLLER_BUTTON_START, KEY_PAD_START}, Case{SDL_CONTROLLER_BUTTON_BACK, 0},
-          Case{SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0}, Case{SDL_CONTROLLER_BUTTON_X, 0}}) {
-        EXPECT_EQ(sdl::ControllerButtonPadKey(c.button), c.key) << c.button;
-    }
+    // The dead zone ends at 10000 of the axis's 32767.
     struct Lean {
         int value;
         int direction;
     };
-    for (Lean lean : {Lean{-32768, -1}, Lean{-sdl::STICK_DEAD_ZONE - 1, -1},
-                      Lean{-sdl::STICK_DEAD_ZONE, 0}, Lean{0, 0}, Lean{sdl::STICK_DEAD_ZONE, 0},
-                      Lean{sdl::STICK_DEAD_ZONE + 1, 1}, Lean{32767, 1}}) {
-        EXPECT_EQ(sdl::StickDirection(lean.value), lean.direction) << lean.value;
+    for (Lean lean : {Lean{-32768, -1}, Lean{-10001, -1}, Lean{-10000, 0}, Lean{0, 0},
+                      Lean{10000, 0}, Lean{10001, 1}, Lean{32767, 1}}) {
+        EXPECT_EQ(input::StickDirection(sdl::StickLean(lean.value)), lean.direction) << lean.value;
     }
 }
 
@@ -119,7 +118,7 @@ TEST_F(SdlInput, ControllersPresentAtStartOrPluggedInLaterHoldTheGamesKeys) {
     VirtualPad& later = PlugIn();
     later.LeftStick(-30000);
     EXPECT_TRUE(KeyDown(KEY_LEFT));
-    later.LeftStick(-sdl::STICK_DEAD_ZONE / 2);  // back inside the dead zone
+    later.LeftStick(-5000);  // back inside the dead zone
     EXPECT_FALSE(KeyDown(KEY_LEFT));
     later.LeftStick(30000);
     EXPECT_TRUE(KeyDown(KEY_RIGHT));
@@ -208,7 +207,7 @@ TEST_F(SdlInput, NameEntryButtonsHoldTheirCodesAndTheStickStepsOncePerPush) {
 
     // Up is negative on the stick; each push out of the dead zone is one hit,
     // however long it stays there.
-    for (int y : {-30000, -31000, -32000, 0, -30000, -sdl::STICK_DEAD_ZONE / 2}) {
+    for (int y : {-30000, -31000, -32000, 0, -30000, -5000}) {
         pad.LeftStickUpDown(static_cast<Sint16>(y));
         backend->PumpEvents();
     }

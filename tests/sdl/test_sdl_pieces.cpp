@@ -136,6 +136,28 @@ TEST(SdlModes, TheFirstWindowIsTheLargestWholeMultipleThatFits) {
     }
 }
 
+TEST(SdlModes, ARememberedWindowIsRaisedToTheSmallestAndKeptWithinTheDesktop) {
+    struct Case {
+        sdl::Size remembered, opened;
+    };
+    const Case cases[] = {
+        {{1280, 960}, {1280, 960}},
+        {{320, 240}, {320, 240}},
+        {{1, 1}, {320, 240}},
+        {{200, 900}, {320, 900}},
+        {{1000, 100}, {1000, 240}},
+        {{0, 0}, {1024, 768}},
+        // Beyond the usable 1920x1050: the first size.
+        {{2000, 1000}, {1024, 768}},
+        {{1, 5000}, {1024, 768}},
+    };
+    for (const Case& c : cases) {
+        sdl::Size size = sdl::WindowSizeOnDesktop(c.remembered, 1920, 1050, 1024, 768);
+        EXPECT_EQ(size.width, c.opened.width) << c.remembered.width << "x" << c.remembered.height;
+        EXPECT_EQ(size.height, c.opened.height) << c.remembered.width << "x" << c.remembered.height;
+    }
+}
+
 TEST(SdlFramePacer, KeepsAnExactAverageRate) {
     for (int hz : {0, 60, 75}) {
         sdl::FramePacer pacer;

@@ -65,8 +65,8 @@ TEST(WebKeys, BrowserKeysGiveTheDesktopsCodes) {
     }
 }
 
-TEST(WebKeys, GamepadButtonsAndStickAsTheDesktopsController) {
-    // Each button holds the desktop's key and its name-entry code alike.
+// Each button is the desktop controller's button of the same place.
+TEST(WebKeys, GamepadButtonsAsTheDesktopsController) {
     struct ButtonCase {
         const char* name;
         int standardButton;
@@ -85,47 +85,9 @@ TEST(WebKeys, GamepadButtonsAndStickAsTheDesktopsController) {
         {"D-pad right", 15, SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
     };
     for (const ButtonCase& c : cases) {
-        EXPECT_EQ(web::GamepadButtonKey(c.standardButton),
-                  sdl::ControllerButtonKey(c.desktopButton))
-            << c.name;
-        EXPECT_EQ(web::GamepadButtonPadKey(c.standardButton),
-                  sdl::ControllerButtonPadKey(c.desktopButton))
+        EXPECT_EQ(web::StandardPadButton(c.standardButton), sdl::PadButtonOf(c.desktopButton))
             << c.name;
     }
-    for (int value : {-32768, -10001, -10000, 0, 10000, 10001, 32767}) {
-        EXPECT_EQ(web::StickDirection(value / 32767.0), sdl::StickDirection(value)) << value;
-    }
-    // The stick leaning one way holds what that way's D-pad button holds:
-    // sideways its key, up or down its name-entry code.
-    struct StickCase {
-        const char* name;
-        int (*webKey)(int direction);
-        int direction;
-        int (*desktopKey)(int button);
-        int desktopButton;
-    };
-    const StickCase stickCases[] = {
-        {"left", web::StickAcrossKey, -1, sdl::ControllerButtonKey,
-         SDL_CONTROLLER_BUTTON_DPAD_LEFT},
-        {"right", web::StickAcrossKey, 1, sdl::ControllerButtonKey,
-         SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
-        {"up", web::StickUpDownPadKey, -1, sdl::ControllerButtonPadKey,
-         SDL_CONTROLLER_BUTTON_DPAD_UP},
-        {"down", web::StickUpDownPadKey, 1, sdl::ControllerButtonPadKey,
-         SDL_CONTROLLER_BUTTON_DPAD_DOWN},
-    };
-    for (const StickCase& c : stickCases) {
-        EXPECT_EQ(c.webKey(c.direction), c.desktopKey(c.desktopButton)) << c.name;
-    }
-}
-
-TEST(WebKeys, OnlyPrintableAsciiIsTyped) {
-    EXPECT_TRUE(web::IsTypedCharacter(' '));
-    EXPECT_TRUE(web::IsTypedCharacter('A'));
-    EXPECT_TRUE(web::IsTypedCharacter('~'));
-    EXPECT_FALSE(web::IsTypedCharacter(31));
-    EXPECT_FALSE(web::IsTypedCharacter(127));
-    EXPECT_FALSE(web::IsTypedCharacter(0xE9));
 }
 
 }  // namespace

@@ -1,14 +1,37 @@
 #!/bin/sh
-# Builds zlib, libpng, libogg and libvorbis for the browser from Debian's own
-# sources, into FOLDER/lib and FOLDER/include. The sources come through
-# `apt-get source`, with a source list made from this machine's own apt
-# sources and an apt state of its own inside FOLDER: /etc/apt is left alone.
-# Once built, the libraries are kept and this does nothing.
+# Builds the libraries the game needs from Debian's own sources for a
+# machine other than this one, into FOLDER/lib and FOLDER/include:
+#   web      zlib, libpng, libogg and libvorbis for the browser, with emcc;
+#   windows  the same and SDL2, static, with the mingw-w64 cross-compiler.
+# The sources come through `apt-get source`, with a source list made from
+# this machine's own apt sources and an apt state of its own inside FOLDER:
+# /etc/apt is left alone. Once built, the libraries are kept and this does
+# nothing.
 #
-# Usage: scripts/web-libs.sh FOLDER
+# Usage: scripts/debian-libs.sh web|windows FOLDER
 set -eu
 
-folder=$(mkdir -p "$1" && cd "$1" && pwd)
+target=${1:-}
+case "$target" in
+web)
+    cc=emcc
+    ar=emar
+    quiet=-Wno-everything
+    packages="zlib libpng1.6 libogg libvorbis"
+    ;;
+windows)
+    cc=x86_64-w64-mingw32-gcc-posix
+    ar=x86_64-w64-mingw32-ar
+    quiet=-w
+    packages="zlib libpng1.6 libogg libvorbis libsdl2"
+    ;;
+*)
+    echo "usage: $0 web|windows FOLDER" >&2
+    exit 2
+    ;;
+esac
+script_dir=$(cd "$(dirname "$0")" && pwd)
+folder=$(mkdir -p "$2" && cd "$2" && pwd)
 lib="$folder/lib"
 include="$folder/include"
 stamp="$folder/libs-built"
@@ -46,7 +69,6 @@ apt_options="-o Dir::State=$apt_dir/state -o Dir::State::status=/var/lib/dpkg/st
  -o Dir::Etc::SourceList=$apt_dir/sources.list -o Dir::Etc::SourceParts=$apt_dir/sources.list.d
  -o Dir::Cache=$apt_dir/cache $sandbox"
 
-packages="zlib libpng1.6 libogg libvorbis"
 need_sources=""
 for package in $packages; do
     if ! ls -d "$src/$package"-*/ >/dev/null 2>&1; then
@@ -69,10 +91,10 @@ if [ -n "$need_sources" ]; then
                 fetched=yes
                 break
             fi
-            echo "web-libs: $package $version could not be fetched; trying an older one" >&2
+            echo "debian-libs: $package $version could not be fetched; trying an older one" >&2
         done
         if [ "$fetched" != yes ]; then
-            echo "web-libs: could not fetch the source of $package" >&2
+            echo "debian-libs: could not fetch the source of $package" >&2
             exit 1
         fi
     done
@@ -82,7 +104,7 @@ source_of() {
     for dir in "$src/$1"-*/; do
         [ -d "$dir" ] && echo "${dir%/}" && return 0
     done
-    echo "web-libs: no unpacked source of $1 in $src" >&2
+    echo "debian-libs: no unpacked source of $1 in $src" >&2
     exit 1
 }
 
@@ -105,9 +127,9 @@ archive() {
     for file in $list; do
         object="$objects/$name/$(basename "$file" .c).o"
         # shellcheck disable=SC2086
-        emcc $cflags "$@" -c "$file" -o "$object"
+        $cc $cflags "$@" -c "$file" -o "$object"
     done
-    emar rcs "$lib/lib$name.a" "$objects/$name"/*.o
+    $ar rcs "$lib/lib$name.a" "$objects/$name"/*.o
 }
 
 zlib=$(source_of zlib)
@@ -141,8 +163,18 @@ archive vorbis "$vorbis"/lib/analysis.c "$vorbis"/lib/bitrate.c "$vorbis"/lib/bl
     "$vorbis"/lib/lsp.c "$vorbis"/lib/mapping0.c "$vorbis"/lib/mdct.c "$vorbis"/lib/psy.c \
     "$vorbis"/lib/registry.c "$vorbis"/lib/res0.c "$vorbis"/lib/sharedbook.c \
     "$vorbis"/lib/smallft.c "$vorbis"/lib/synthesis.c "$vorbis"/lib/window.c -- \
-    -I"$include" -I"$vorbis"/lib -Wno-everything
-archive vorbisfile "$vorbis"/lib/vorbisfile.c -- -I"$include" -Wno-everything
+    -I"$include" -I"$vorbis"/lib $quiet
+archive vorbisfile "$vorbis"/lib/vorbisfile.c -- -I"$include" $quiet
+
+# SDL2 through its own CMake build, static, with the game's toolchain file.
+if [ "$target" = windows ]; then
+    sdl=$(source_of libsdl2)
+    cmake -S "$sdl" -B "$objects/sdl2" -DCMAKE_TOOLCHAIN_FILE="$script_dir/../cmake/MinGW64.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$folder" -DCMAKE_INSTALL_LIBDIR=lib \
+        -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_UNINSTALL=ON
+    cmake --build "$objects/sdl2" -j"${JOBS:-2}"
+    cmake --install "$objects/sdl2"
+fi
 
 rm -rf "$objects"
 touch "$stamp"

@@ -131,6 +131,7 @@ public:
             Fatal("Cannot open the display: this browser offers no WebGL");
         }
         emscripten_set_webglcontextlost_callback(CANVAS, this, true, &ContextLost);
+        emscripten_set_webglcontextrestored_callback(CANVAS, this, true, &ContextRestored);
         std::string error;
         if (!gl::LoadApi(nullptr, error) || !renderer_.Start(width, height, error)) {
             Fatal("Cannot open the display: " + error);
@@ -294,6 +295,16 @@ private:
         auto* backend = static_cast<WebBackend*>(self);
         backend->holds_.ReleaseAll();
         backend->focusLost_ = true;
+        backend->renderer_.ForgetContext();
+        return EM_TRUE;
+    }
+    // Back with nothing in it: the renderer builds its state again and
+    // uploads every picture anew, and the next frame shows the game.
+    static EM_BOOL ContextRestored(int, const void*, void* self) {
+        std::string error;
+        if (!static_cast<WebBackend*>(self)->renderer_.RestoreContext(error)) {
+            ShowGameFailed(("Cannot draw again: " + error).c_str());
+        }
         return EM_TRUE;
     }
     static EM_BOOL Focused(int, const EmscriptenFocusEvent*, void* self) {

@@ -286,6 +286,8 @@ def play(browser, url, docs, shots):
     check(share < 0.03, f"Escape shows the title screen, the desktop's ({share:.2%} differ)")
     title = os.path.join(shots, "title.png")
 
+    lose_context(browser, "title", lambda: settle("title-restored", title), 0.03, "the title")
+
     # The click let the browser start the sound: the page's audio output
     # plays the music the game's mixer made, in both channels.
     heard = browser.evaluate(LISTEN) or {}
@@ -345,6 +347,15 @@ def play(browser, url, docs, shots):
     still = pauses(lambda: browser.key(*PAUSE), "paused", "P")
     resumes(still, "resumed", "P again resumes the game")
 
+    # A context lost in play pauses the game; once it is back the picture
+    # shows the paused game, and P resumes it.
+    def paused_again():
+        return settle("playing-restored", os.path.join(docs, "paused.png"), "88x14+468+376",
+                      most=0.25)
+    lose_context(browser, "play", paused_again, 0.25, "the paused game")
+    resumes(os.path.join(shots, "playing-restored.png"), "restored-resumed",
+            "after the context came back, P resumes the game")
+
     # A gamepad without the standard mapping is not used, and the console
     # says why.
     browser.evaluate(PLUG_PAD + " && (window.testPad.mapping = '', true)")
@@ -376,6 +387,23 @@ def play(browser, url, docs, shots):
     check_saved(browser.evaluate(READ_TABLE), DEFAULT_TABLE,
                 "the table is saved in IndexedDB, row by row with CR LF")
     return title
+
+
+# The extension is asked for while the context lives: a lost one offers none.
+LOSE_CONTEXT = ("(window.contextLoser = window.contextLoser || document.getElementById('canvas')"
+                ".getContext('webgl').getExtension('WEBGL_lose_context')).%s(), true")
+
+
+def lose_context(browser, where, picture_back, most, what):
+    """Loses the WebGL context as a phone's browser does with a background
+    tab, then gives it back: the picture must come back, its share that
+    differs from what it should show below most."""
+    browser.evaluate(LOSE_CONTEXT % "loseContext")
+    check(wait_for(browser, "document.getElementById('canvas').getContext('webgl')"
+                   ".isContextLost()", 5), f"{where}: the context is lost")
+    browser.evaluate(LOSE_CONTEXT % "restoreContext")
+    share = picture_back()
+    check(share < most, f"{where}: once the context is back, {what} shows again ({share:.2%})")
 
 
 def enter_name(browser, docs, shots):

@@ -26,10 +26,11 @@ function(add_web_page target)
     target_link_libraries(quorvex_web PUBLIC quorvex_gl)
 
     set(shell ${CMAKE_SOURCE_DIR}/platform/web/shell.html)
+    set(page_script ${CMAKE_SOURCE_DIR}/platform/web/page.js)
     add_executable(${target} ${CMAKE_SOURCE_DIR}/shell/main.cpp)
     target_link_libraries(${target} PRIVATE quorvex_game quorvex_web)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX .html
-                                               LINK_DEPENDS ${shell})
+                                               LINK_DEPENDS "${shell};${page_script}")
     # The game's loop blocks; ASYNCIFY lets its sleeps and frame waits yield
     # to the browser. Saved files live in IndexedDB (IDBFS).
     target_link_options(${target} PRIVATE
@@ -37,7 +38,30 @@ function(add_web_page target)
         -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
         -sENVIRONMENT=web -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
         -sFORCE_FILESYSTEM=1 -lidbfs.js
-        --shell-file ${shell}
+        --shell-file ${shell} --pre-js ${page_script}
         # Debian's emcc cannot run its HTML minifier.
         -sMINIFY_HTML=0)
+
+    # Installable and playable offline: the manifest, the home-screen
+    # icons made from the game's own icon (in 256 colours, less than half
+    # the bytes and alike to the eye), and the service worker, which
+    # takes the build's version once the page is linked.
+    find_program(CONVERT convert REQUIRED)
+    set(web_source ${CMAKE_SOURCE_DIR}/platform/web)
+    set(icons)
+    foreach(size 192 512)
+        add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/icon-${size}.png
+            COMMAND ${CONVERT} ${CMAKE_SOURCE_DIR}/gfx/icons/quorvex-256.png
+                    -filter Lanczos -resize ${size}x${size} -strip -colors 256
+                    -define png:compression-level=9
+                    ${CMAKE_BINARY_DIR}/icon-${size}.png
+            DEPENDS ${CMAKE_SOURCE_DIR}/gfx/icons/quorvex-256.png VERBATIM)
+        list(APPEND icons ${CMAKE_BINARY_DIR}/icon-${size}.png)
+    endforeach()
+    add_custom_target(${target}_icons ALL DEPENDS ${icons})
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -DSOURCE=${web_source} -DOUTPUT=${CMAKE_BINARY_DIR}
+                -P ${CMAKE_SOURCE_DIR}/cmake/WebExtras.cmake VERBATIM)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+                 "${web_source}/sw.js.in;${web_source}/manifest.webmanifest")
 endfunction()

@@ -61,6 +61,9 @@ bool CloseRequested() {
     TheBackend().PumpEvents();
     return TheBackend().CloseRequested();
 }
+void SaveWhenLeaving(void (*save)()) {
+    TheBackend().SaveWhenLeaving(save);
+}
 
 bool AppHasFocus() {
     // No pump of its own: the game asks right after its key queries.

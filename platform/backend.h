@@ -36,6 +36,9 @@ public:
     // Takes in pending window-system events, feeding the shared keyboard.
     virtual void PumpEvents() = 0;
     virtual bool CloseRequested() = 0;
+    // Where the game can be ended without a close request, 'save' is called
+    // whenever that may be near; elsewhere the close request saves.
+    virtual void SaveWhenLeaving(void (* /*save*/)()) {}
     // False while another window has the keyboard focus or the game's window
     // is minimised, as of the last event pump.
     virtual bool HasFocus() = 0;

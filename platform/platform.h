@@ -23,6 +23,9 @@ void AppTitle(const std::string& title);
 void EnterProgramFolder();
 // True once the window system or a signal asked the game to close.
 bool CloseRequested();
+// Has the platform call 'save' whenever it may be ended without a close
+// request first (a web page hidden or closed); the game goes on after it.
+void SaveWhenLeaving(void (*save)());
 // False while the game's window has lost the keyboard focus or is
 // minimised, as the window system last said (every key query asks it).
 bool AppHasFocus();

@@ -139,6 +139,8 @@ void EndNameEntry() {
     gameState = STATE_TITLE;
     FlushKeys();
     TextInput(false);
+    // Saved at once, so neither a crash nor a closed browser tab loses it.
+    SaveScores();
 }
 
 // The controller's buttons: Up and Down choose the candidate, wrapping

@@ -67,6 +67,9 @@ void RunQuorvex(int graphicsFlags) {
     CreateHighScoreTable();
     SeedRnd(Millisecs());
     LoadScores();
+    // Where the game can be ended without a word (a web page closed), the
+    // table is saved as it goes, a name being typed as far as it went.
+    SaveWhenLeaving(SaveScores);
     int32_t rate = ChooseRefreshRate(WANTED_REFRESH_RATE);
     Graphics(SCREEN_WIDTH, SCREEN_HEIGHT, screenDepth, rate, graphicsFlags);
     HideMouse();

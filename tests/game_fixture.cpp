@@ -1,5 +1,9 @@
 #include "tests/game_fixture.h"
 
+#include <stdlib.h>
+
+#include <filesystem>
+
 #include "platform/audio/mixer.h"
 #include "platform/input/keyboard.h"
 #include "platform/media/image.h"
@@ -116,6 +120,11 @@ void ResetGameGlobals() {
 
 void GameFixture::SetUp() {
     backend = std::make_unique<HeadlessBackend>();
+    // Finishing a name saves the table: into a folder of this test's own.
+    char folder[] = "/tmp/quorvex-game-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    backend->programFolderWritable = false;
+    backend->userFolder = std::string(folder) + "/";
     InstallBackend(backend.get());
     LoadGameAssetsOnce(*backend);
     ResetGameGlobals();
@@ -124,6 +133,7 @@ void GameFixture::SetUp() {
 
 void GameFixture::TearDown() {
     ResetGameGlobals();
+    std::filesystem::remove_all(backend->userFolder);
 }
 
 void GameFixture::StartPlaying() {

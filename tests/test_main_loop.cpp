@@ -12,6 +12,7 @@
 #include "shell/resources.h"
 #include "sound/sound_effect.h"
 #include "tests/game_fixture.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -538,6 +539,36 @@ TEST_F(MainLoop, NameEntryTakesOneCharacterPerTick) {
     Tick();
     EXPECT_EQ(gameState, STATE_TITLE);
     EXPECT_EQ(hiNames[4], "");
+}
+
+// A finished name reaches the score file at once, whichever way the entry
+// ends: a crash or a closed browser tab later loses nothing.
+TEST_F(MainLoop, FinishingANameSavesTheTableAtOnce) {
+    const std::string file = backend->userFolder + SCORE_FILE;
+    for (bool withController : {false, true}) {
+        std::remove(file.c_str());
+        ASSERT_TRUE(InsertScore(55555));
+        BeginNameEntry();
+        for (int c : {'j', 'o'}) {
+            backend->Type(c);
+            Tick();
+        }
+        EXPECT_FALSE(PathExists(file)) << "saved before the name was finished";
+        if (withController) {
+            backend->Press(KEY_PAD_START);
+        } else {
+            backend->Type(KEY_RETURN);
+        }
+        Tick();
+        ASSERT_EQ(gameState, STATE_TITLE);
+        std::string saved = ReadWholeFile(file);
+        // The second name goes in below the first, as the older stays above.
+        std::string rows = withController ? "\r\n55555\r\nJO\r\n55555\r\nJO\r\n50000\r\n"
+                                          : "\r\n60000\r\nTELMORAX\r\n55555\r\nJO\r\n50000\r\n";
+        EXPECT_NE(saved.find(rows), std::string::npos)
+            << (withController ? "Start" : "Return") << " saved:\n"
+            << saved;
+    }
 }
 
 TEST_F(MainLoop, NameEntryRefusesACharacterThatMakesTheNameTooWide) {

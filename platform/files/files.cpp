@@ -157,6 +157,19 @@ void TakeOverOwnerAndMode(int descriptor, const struct stat& old) {
     ::fchmod(descriptor, old.st_mode & 07777);
 }
 
+// Waits until the file's bytes are on the disk. A browser's files live in
+// the page's memory, and the page stores its folder once a save is renamed
+// into place; there, an fsync would yield to the browser, which a save made
+// from a page event (the page hidden or closed) cannot do.
+bool SyncToDisk(int descriptor) {
+#ifdef __EMSCRIPTEN__
+    (void)descriptor;
+    return true;
+#else
+    return ::fsync(descriptor) == 0;
+#endif
+}
+
 // After a rename the folder's own entry must reach the disk too, or a power
 // cut could bring the old file back.
 void SyncFolder(const std::string& path) {
@@ -164,7 +177,7 @@ void SyncFolder(const std::string& path) {
     int descriptor =
         ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor >= 0) {
-        ::fsync(descriptor);
+        SyncToDisk(descriptor);
         ::close(descriptor);
     }
 }
@@ -281,7 +294,7 @@ void CloseFile(Stream* stream) {
         return;
     }
     bool ok =
-        !stream->failed && std::fflush(stream->file) == 0 && ::fsync(::fileno(stream->file)) == 0;
+        !stream->failed && std::fflush(stream->file) == 0 && SyncToDisk(::fileno(stream->file));
     ok = std::fclose(stream->file) == 0 && ok;
     if (ok) {
         ok = std::rename(stream->temporaryPath.c_str(), stream->path.c_str()) == 0;

@@ -42,6 +42,14 @@ EM_JS(int, StartAudioOutput, (), {
         };
         node.connect(context.destination);
         Module.quorvexAudio = context;
+        Module.quorvexAudioNode = node;
+        // The page hints at a tap until the browser lets the sound start.
+        context.onstatechange = function() {
+            if (Module.quorvexAudioChanged) {
+                Module.quorvexAudioChanged(context.state);
+            }
+        };
+        context.onstatechange();
         return context.sampleRate;
     } catch (error) {
         console.warn('Quorvex plays without sound: ' + error);
@@ -51,12 +59,6 @@ EM_JS(int, StartAudioOutput, (), {
 
 EM_JS(int, AudioOutputRuns, (), {
     return Module.quorvexAudio && Module.quorvexAudio.state === 'running' ? 1 : 0;
-});
-
-EM_JS(void, ResumeAudioOutput, (), {
-    if (Module.quorvexAudio && Module.quorvexAudio.state === 'suspended') {
-        Module.quorvexAudio.resume();
-    }
 });
 
 EM_JS(void, StopAudioOutput, (), {
@@ -78,12 +80,6 @@ void Audio::Start(Mixer& mixer) {
     int rate = StartAudioOutput();
     rate_ = rate > 0 ? rate : 44100;
     lastMillis_ = emscripten_get_now();
-}
-
-void Audio::Resume() {
-    if (mixer_ != nullptr) {
-        ResumeAudioOutput();
-    }
 }
 
 void Audio::Advance() {

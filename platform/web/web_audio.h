@@ -15,8 +15,6 @@ namespace web {
 class Audio {
 public:
     void Start(Mixer& mixer);
-    // A key was pressed: the browser now lets the output start.
-    void Resume();
     // While the output does not run: mixes the time passed since the last call.
     void Advance();
     // Ends the output; nothing reaches the mixer after this.

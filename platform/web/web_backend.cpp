@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "platform/gl/drawing_backend.h"
 #include "platform/gl/gl_api.h"
@@ -66,14 +67,37 @@ EM_JS(void, ToggleFullScreenPage, (), {
     }
 });
 
+// A page being closed or left gets no close request: its pagehide says so
+// last, after the page was hidden.
+EM_JS(void, ListenForPageHide, (), {
+    window.addEventListener('pagehide', function() { Module._QuorvexPageHidden(); });
+});
+
+// The page's touch controls show the name field only while the game takes
+// typed text, and hide while a keyboard or a gamepad is in use.
+EM_JS(void, ShowTextInput, (int on), {
+    if (Module.quorvexTextInput) {
+        Module.quorvexTextInput(on !== 0);
+    }
+});
+EM_JS(void, NoteInputFrom, (const char* source), {
+    if (Module.quorvexInputFrom) {
+        Module.quorvexInputFrom(UTF8ToString(source));
+    }
+});
+
 // The wall clock's milliseconds when the page's clock started, so every
 // visit counts from its own point, as every run does on the desktop.
 EM_JS(double, ClockStartedAt, (), { return Date.now() - performance.now(); });
 // clang-format on
 
+class WebBackend;
+WebBackend* theWebBackend = nullptr;
+
 class WebBackend final : public gl::DrawingBackend {
 public:
     WebBackend() {
+        theWebBackend = this;
         clockBase_ = ClockStartedAt();
         web::LoadSavedFiles();
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &KeyDown);
@@ -106,6 +130,8 @@ public:
             emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
             Fatal("Cannot open the display: this browser offers no WebGL");
         }
+        emscripten_set_webglcontextlost_callback(CANVAS, this, true, &ContextLost);
+        emscripten_set_webglcontextrestored_callback(CANVAS, this, true, &ContextRestored);
         std::string error;
         if (!gl::LoadApi(nullptr, error) || !renderer_.Start(width, height, error)) {
             Fatal("Cannot open the display: " + error);
@@ -142,6 +168,21 @@ public:
     // The page has no window to close: the game ends from its title screen.
     bool CloseRequested() override { return false; }
 
+    void SaveWhenLeaving(void (*save)()) override {
+        if (save_ == nullptr) {
+            ListenForPageHide();
+        }
+        save_ = save;
+    }
+
+    // The page hidden may never be shown again: a phone's browser ends
+    // background tabs, and a closed tab has no close request.
+    void Leaving() {
+        if (save_ != nullptr) {
+            save_();
+        }
+    }
+
     // A blur and a focus between two looks still count as lost focus once.
     bool HasFocus() override {
         bool focused = focused_ && visible_ && !focusLost_;
@@ -151,7 +192,29 @@ public:
 
     // The page always hears typed characters; they reach the game only
     // while it asks for them.
-    void TextInput(bool on) override { textInput_ = on; }
+    void TextInput(bool on) override {
+        textInput_ = on;
+        ShowTextInput(on ? 1 : 0);
+    }
+
+    // The page's touch controls hold the game's keys as a device of their own.
+    void Touch(int code, bool down) {
+        input::KeyHolder holder{TOUCH_DEVICE, code};
+        if (down) {
+            holds_.Press(code, holder);
+        } else {
+            holds_.Release(code, holder);
+        }
+    }
+
+    // Text from the page's name field (a phone's own keyboard sends no key
+    // codes), under the rules of typed characters: the game decides.
+    void TypeFromPage(int character) {
+        if (textInput_ && (character == KEY_RETURN || character == KEY_BACKSPACE ||
+                           input::IsTypedCharacter(character))) {
+            keyboard::Typed(character);
+        }
+    }
 
     uint32_t Millis() override {
         return static_cast<uint32_t>(static_cast<uint64_t>(clockBase_ + emscripten_get_now()));
@@ -173,12 +236,14 @@ public:
 
     [[noreturn]] void Fatal(const std::string& message) override {
         std::fprintf(stderr, "Quorvex: %s\n", message.c_str());
+        StopHearingKeys();
         audio_.Stop();
         ShowGameFailed(message.c_str());
         Halt();
     }
 
     [[noreturn]] void Exit(int status) override {
+        StopHearingKeys();
         audio_.Stop();
         web::FinishSaving();
         ShowGameEnded(status);
@@ -186,6 +251,12 @@ public:
     }
 
 private:
+    // Once the game is over the page's own buttons take Space and Enter.
+    static void StopHearingKeys() {
+        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+        emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+    }
+
     // A page has no process to end. Ending the runtime from within the
     // game's suspended loop throws through the browser's promise chain, so
     // the game stays parked here while the page says that it ended.
@@ -217,6 +288,25 @@ private:
         static_cast<WebBackend*>(self)->LoseFocus();
         return EM_FALSE;
     }
+    // The picture is gone until the browser gives the context back: the
+    // game pauses as on a lost focus, so no life is lost unseen, and the
+    // default is prevented so that the browser does give it back.
+    static EM_BOOL ContextLost(int, const void*, void* self) {
+        auto* backend = static_cast<WebBackend*>(self);
+        backend->holds_.ReleaseAll();
+        backend->focusLost_ = true;
+        backend->renderer_.ForgetContext();
+        return EM_TRUE;
+    }
+    // Back with nothing in it: the renderer builds its state again and
+    // uploads every picture anew, and the next frame shows the game.
+    static EM_BOOL ContextRestored(int, const void*, void* self) {
+        std::string error;
+        if (!static_cast<WebBackend*>(self)->renderer_.RestoreContext(error)) {
+            ShowGameFailed(("Cannot draw again: " + error).c_str());
+        }
+        return EM_TRUE;
+    }
     static EM_BOOL Focused(int, const EmscriptenFocusEvent*, void* self) {
         static_cast<WebBackend*>(self)->focused_ = true;
         return EM_FALSE;
@@ -227,17 +317,22 @@ private:
         backend->visible_ = event->hidden == EM_FALSE;
         if (!backend->visible_) {
             backend->LoseFocus();
+            backend->Leaving();
         }
         return EM_FALSE;
     }
 
     // The function keys but F11 keep their meaning to the browser (reload,
     // its tools); every other key of the game's is the game's alone.
-    static bool IsBrowserKey(int code) { return code >= 112 && code <= 123 && code != KEY_F11; }
+    static bool IsBrowserKey(int code) {
+        return (code >= 112 && code <= 123 && code != KEY_F11) || code == KEY_TAB;
+    }
+    static bool IsModifier(int code) { return code >= 160 && code <= 165; }
+
+    // The touch controls' own device number, apart from keyboards and pads.
+    static constexpr int TOUCH_DEVICE = -2;
 
     bool Pressed(const EmscriptenKeyboardEvent& event) {
-        // Browsers let sound start only from the player's own doing.
-        audio_.Resume();
         keyboard::Now(Millis());
         int code =
             web::GameKeyCode(static_cast<int>(event.keyCode), static_cast<int>(event.location));
@@ -251,7 +346,12 @@ private:
         if (code == 0) {
             return false;
         }
+        // The browser's shortcuts (Ctrl+L, Ctrl+F, Ctrl+0, ...) stay the browser's.
+        if ((event.ctrlKey || event.metaKey || event.altKey) && !IsModifier(code)) {
+            return false;
+        }
         bool repeat = event.repeat != EM_FALSE;
+        NoteInputFrom("keyboard");
         if (!repeat) {
             holds_.Press(code, input::KeyHolder{input::KEYBOARD_DEVICE, code});
         }
@@ -288,6 +388,10 @@ private:
             bool present =
                 emscripten_get_gamepad_status(index, &state) == EMSCRIPTEN_RESULT_SUCCESS &&
                 state.connected && std::strcmp(state.mapping, "standard") == 0;
+            if (emscripten_get_gamepad_status(index, &state) == EMSCRIPTEN_RESULT_SUCCESS &&
+                state.connected && !present) {
+                WarnOfUnmappedPad(index, state.id);
+            }
             if (!present) {
                 Forget(index);
                 continue;
@@ -299,6 +403,9 @@ private:
                     continue;
                 }
                 pad.buttons[button] = down;
+                if (down != 0) {
+                    NoteInputFrom("gamepad");
+                }
                 pad.mapped.Button(web::StandardPadButton(button), down != 0);
             }
             // The standard layout's left stick: axis 0 across, axis 1 down.
@@ -308,6 +415,17 @@ private:
             if (state.numAxes > 1) {
                 pad.mapped.StickUpDown(state.axis[1]);
             }
+        }
+    }
+
+    // A pad without the browser's standard layout has buttons in an order
+    // of its own: it is left alone, and the console says so once.
+    void WarnOfUnmappedPad(int index, const char* id) {
+        if (warnedPads_.insert(index).second) {
+            std::fprintf(stderr,
+                         "Quorvex: the gamepad \"%s\" has no standard mapping in this browser "
+                         "and is not used; the keyboard or the touch controls play\n",
+                         id);
         }
     }
 
@@ -323,6 +441,7 @@ private:
     web::Audio audio_;
     input::KeyHolds holds_;
     std::map<int, Pad> pads_;
+    std::set<int> warnedPads_;
     double clockBase_ = 0.0;
     // The page counts as focused until the browser says otherwise.
     bool focused_ = true;
@@ -331,9 +450,28 @@ private:
     // Off until the game asks, as on the desktop.
     bool textInput_ = false;
     double lastPoll_ = -1.0;
+    void (*save_)() = nullptr;
 };
 
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void QuorvexTouch(int code, int down) {
+    if (theWebBackend != nullptr) {
+        theWebBackend->Touch(code, down != 0);
+    }
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void QuorvexType(int character) {
+    if (theWebBackend != nullptr) {
+        theWebBackend->TypeFromPage(character);
+    }
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void QuorvexPageHidden() {
+    if (theWebBackend != nullptr) {
+        theWebBackend->Leaving();
+    }
+}
 
 Backend* CreateWebBackend() {
     return new WebBackend();

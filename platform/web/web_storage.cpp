@@ -1,6 +1,7 @@
 #include "platform/web/web_storage.h"
 
 #include <emscripten.h>
+#include <sys/stat.h>
 
 namespace web {
 
@@ -22,6 +23,21 @@ EM_ASYNC_JS(void, MountSaveFolder, (), {
             done();
         });
     });
+    // Earlier builds saved files with no permission bits, which the file
+    // system then refuses to open: they become the player's own again.
+    FS.readdir('/save').forEach(function(name) {
+        var path = '/save/' + name;
+        var mode = FS.stat(path).mode;
+        if (FS.isFile(mode) && (mode & 0o600) !== 0o600) {
+            FS.chmod(path, mode | 0o600);
+        }
+    });
+    // Asked once a visit, so the browser keeps the table when space runs low.
+    if (navigator.storage && navigator.storage.persist) {
+        navigator.storage.persisted().then(function(kept) {
+            return kept || navigator.storage.persist();
+        }).catch(function() {});
+    }
     var saving = Promise.resolve();
     Module.quorvexSave = function() {
         saving = saving.then(function() {
@@ -60,6 +76,9 @@ EM_ASYNC_JS(void, AwaitSaving, (), {
 namespace web {
 
 void LoadSavedFiles() {
+    // Emscripten's umask starts at 0777, which would leave every new file
+    // without permission bits, unreadable once loaded again.
+    ::umask(022);
     MountSaveFolder();
 }
 

@@ -6,7 +6,9 @@
 # shown and saved through the link; a table edited by hand with long lines
 # is read whole and written back whole, and the save syncs the folder after
 # its rename; run by root from a sticky folder anyone may write into,
-# another user's link named scores there is not followed, the player's own is. Each run skips the introduction, checks the table on the
+# another user's link named scores there is not followed, the player's own
+# is; a name entered is in the file at once, though the game is killed right
+# after. Each run skips the introduction, checks the table on the
 # title screen and quits with Escape.
 #
 #   score_file_test.sh GAME SCREEN_PROBE
@@ -60,10 +62,10 @@ row0() {
     echo "text 478 160 left yellow >= 90 $2"
 }
 
-# play_once [TRACE]: starts the game as the player (traced into TRACE when
-# given), skips the introduction, waits for the title screen with the
-# checks in title_checks, and quits.
-play_once() {
+# start_at_title [TRACE]: starts the game as the player (traced into TRACE
+# when given), skips the introduction and waits for the title screen with
+# the checks in title_checks.
+start_at_title() {
     local trace=()
     if [ $# -eq 1 ]; then
         trace=(strace -f -qq -o "$1" -e trace=openat,fsync,rename,renameat,renameat2)
@@ -82,6 +84,11 @@ play_once() {
     step="waiting for the title screen with the table ($case_name)"
     wait_for 60 "${title_screen[@]}" "${title_checks[@]}"
     log "$case_name: the title screen shows the table"
+}
+
+# play_once [TRACE]: start_at_title, then quits.
+play_once() {
+    start_at_title "$@"
     quit_from_title
     step="checking the table ($case_name)"
     if grep -i 'score' "$scratch/game.log"; then
@@ -213,6 +220,40 @@ if [ "$(id -u)" -eq 0 ]; then
     game_folder=$game_folder_before
     as_player=("${as_player_before[@]}")
 fi
+
+# ---- A name entered, then the game killed -------------------------------------------
+
+# The table is saved as soon as a name is entered: a crash, a power cut or
+# an X server gone later loses nothing.
+case_name="a name entered, then the game killed"
+rm "$game_folder/scores"
+{
+    table KILLED 900 | sed -n 1,18p
+    printf -- '-1\nNOBODY\n'
+} >"$game_folder/scores"
+hand_over
+mapfile -t title_checks < <(row0 900 KILLED)
+start_at_title
+step="playing a game that ends in a new best ($case_name)"
+xdotool key --delay 100 space
+wait_for 60 "${status_line[@]}"
+xdotool key --delay 100 Escape
+wait_for 60 "${title_like[@]}" "text 512 524 centre white >= 90 WELL DONE - YOU HAVE A HIGH SCORE"
+step="typing a name ($case_name)"
+xdotool type --delay 150 "kill"
+xdotool key --delay 100 Return
+wait_for 60 "${title_screen[@]}" "text 478 448 left yellow >= 90 KILL"
+kill -KILL "$game_pid"
+wait "$game_pid" 2>/dev/null || true
+game_pid=""
+step="checking the table ($case_name)"
+expected=$(
+    saved_table KILLED 900 | sed -n 1,18p
+    printf '0\r\nKILL\r'
+)
+cmp -s "$game_folder/scores" <(printf '%s\n' "$expected") ||
+    fail "the killed game's table is not the one with the name: $(tr '\r\n' '| ' <"$game_folder/scores")"
+log "$case_name: the name was saved before the kill"
 
 passed=1
 log "passed"

@@ -90,17 +90,36 @@ class Browser:
                 self.events.append(answer)
 
     def open_page(self, width, height):
-        """Attaches to the first page and gives it a viewport of that size."""
+        """Attaches to the first page, or a new tab when there is none, and
+        gives it a viewport of that size."""
         targets = self.send("Target.getTargets", session=False)["targetInfos"]
-        page = next(t for t in targets if t["type"] == "page")
+        pages = [t["targetId"] for t in targets if t["type"] == "page"]
+        if not pages:
+            pages = [self.send("Target.createTarget", {"url": "about:blank"},
+                               session=False)["targetId"]]
+        self.target = pages[0]
         self.session = self.send("Target.attachToTarget",
-                                 {"targetId": page["targetId"], "flatten": True},
+                                 {"targetId": self.target, "flatten": True},
                                  session=False)["sessionId"]
         self.send("Page.enable")
         self.send("Runtime.enable")
         self.send("Emulation.setDeviceMetricsOverride",
                   {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
         self.send("Emulation.setFocusEmulationEnabled", {"enabled": True})
+
+    def close_page(self, width, height):
+        """Closes the tab, as a player would, once a new blank one is open
+        (a browser with no tab left may end), and goes on in the new one."""
+        old = self.target
+        self.send("Target.createTarget", {"url": "about:blank"}, session=False)
+        self.send("Target.closeTarget", {"targetId": old}, session=False)
+        deadline = time.monotonic() + 30
+        while any(t["targetId"] == old for t in
+                  self.send("Target.getTargets", session=False)["targetInfos"]):
+            if time.monotonic() > deadline:
+                raise BrowserError("the tab would not close")
+            time.sleep(0.1)
+        self.open_page(width, height)
 
     def navigate(self, url):
         self.send("Page.navigate", {"url": url})
@@ -119,10 +138,24 @@ class Browser:
             out.write(base64.b64decode(data))
         return path
 
+    def touch(self, kind, points):
+        """A touch event: kind touchStart, touchMove or touchEnd, with the
+        fingers on the screen after it as (x, y, id)."""
+        self.send("Input.dispatchTouchEvent", {
+            "type": kind, "touchPoints": [{"x": x, "y": y, "id": finger, "radiusX": 5,
+                                           "radiusY": 5, "force": 1}
+                                          for x, y, finger in points]})
+
+    def click(self, x, y):
+        """A click of the mouse's left button at a point of the page."""
+        for kind in ("mousePressed", "mouseReleased"):
+            self.send("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y,
+                                                   "button": "left", "clickCount": 1})
+
     def key(self, key, code, key_code, hold=0.05, modifiers=0):
         """Presses and lets go of a key, as the keyboard would send it;
         modifiers as the protocol counts them (1 Alt, 2 Control, 8 Shift)."""
-        text = key if len(key) == 1 else ""
+        text = key if len(key) == 1 else "\r" if key == "Enter" else ""
         down = {"type": "keyDown" if text else "rawKeyDown", "key": key, "code": code,
                 "windowsVirtualKeyCode": key_code, "nativeVirtualKeyCode": key_code,
                 "modifiers": modifiers}

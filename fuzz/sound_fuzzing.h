@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/headless/headless_backend.h"
 #include "platform/audio/mixer.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
 
 // Plays the bytes as they are.

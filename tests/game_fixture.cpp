@@ -1,7 +1,5 @@
 #include "tests/game_fixture.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
 
 #include "platform/audio/mixer.h"
@@ -21,6 +19,7 @@
 #include "shell/resources.h"
 #include "shell/startup.h"
 #include "sound/sound_effect.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -121,10 +120,10 @@ void ResetGameGlobals() {
 void GameFixture::SetUp() {
     backend = std::make_unique<HeadlessBackend>();
     // Finishing a name saves the table: into a folder of this test's own.
-    char folder[] = "/tmp/quorvex-game-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string folder = MakeScratchFolder(std::filesystem::temp_directory_path().string());
+    ASSERT_FALSE(folder.empty());
     backend->programFolderWritable = false;
-    backend->userFolder = std::string(folder) + "/";
+    backend->userFolder = folder + "/";
     InstallBackend(backend.get());
     LoadGameAssetsOnce(*backend);
     ResetGameGlobals();

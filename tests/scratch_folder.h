@@ -8,28 +8,40 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+// A new folder of a random name in 'base', made only if no other has that
+// name, so tests running at once never share one (mkdtemp's rule, on every
+// system); empty when none could be made.
+inline std::string MakeScratchFolder(const std::string& base) {
+    std::random_device seed;
+    std::mt19937 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = base + "/quorvex-test-" + std::to_string(random());
+        std::error_code error;
+        if (std::filesystem::create_directory(name, error)) {
+            return name;
+        }
+    }
+    return "";
+}
+
 class ScratchFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override { EnterScratchFolder("/tmp"); }
+    void SetUp() override { EnterScratchFolder(std::filesystem::temp_directory_path().string()); }
     void TearDown() override {
-        ASSERT_EQ(chdir(previous_.c_str()), 0);
+        std::filesystem::current_path(previous_);
         std::filesystem::remove_all(folder);
     }
     void EnterScratchFolder(const std::string& base) {
-        std::string pattern = base + "/quorvex-test-XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        ASSERT_NE(mkdtemp(name.data()), nullptr);
-        folder = name.data();
-        char here[4096];
-        ASSERT_EQ(getcwd(here, sizeof(here)), here);
-        previous_ = here;
-        ASSERT_EQ(chdir(folder.c_str()), 0);
+        folder = MakeScratchFolder(base);
+        ASSERT_FALSE(folder.empty()) << "no scratch folder could be made in " << base;
+        previous_ = std::filesystem::current_path().string();
+        std::filesystem::current_path(folder);
     }
 
     std::string folder;

@@ -517,8 +517,13 @@ def reload_changed_table(browser, url, first_title, docs, shots):
     start_game_page(browser, key=("Enter", "Enter", 13))
     browser.key(*ESCAPE)
     again = wait_for_title(browser, docs, shots, "named-title-reloaded")
-    share = differing_share(again, named, LAST_ROW, "25%")
-    check(share < 0.01, f"after a reload the table shows the name ({share:.2%} of its row differs)")
+    # The stars drift behind the row, so a row that is the same still differs
+    # by about 1%; a missing name changes about 9% of it.
+    unlike_nameless = differing_share(again, title, LAST_ROW, "25%")
+    unlike_named = differing_share(again, named, LAST_ROW, "25%")
+    check(unlike_nameless > 0.05 and unlike_named < 0.04,
+          f"after a reload the table shows the name ({unlike_named:.2%} of its row differs "
+          f"from the named row, {unlike_nameless:.2%} from the row without it)")
 
 
 # Phones, each way round, in CSS pixels, and the device pixels to each,

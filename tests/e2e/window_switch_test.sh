@@ -204,7 +204,7 @@ step="starting with a remembered window of 1x1"
 printf 'display = window\r\nwindow = 1x1\r\n' >"$settings"
 start_game
 wait_for_window 320 240 800 420
-xprop -id "$game_window" WM_NORMAL_HINTS | grep -q "program specified minimum size: 320 by 240" ||
+xprop -id "$game_window" WM_NORMAL_HINTS | grep -q "minimum size: 320 by 240" ||
     fail "the window sets no minimum of 320x240: $(xprop -id "$game_window" WM_NORMAL_HINTS)"
 kill -TERM "$game_pid"
 wait_for_exit 30

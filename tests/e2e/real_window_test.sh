@@ -62,10 +62,7 @@ start_session_xvfb
 # row, which any score beats, so the game always ends in name entry. The file
 # has bare line feeds; the game writes its own back with CR LF.
 cp "$game_source" "$scratch/quorvex"
-for i in $(seq 0 8); do
-    printf '%d\nTELMORAX\n' $((100000 - 10000 * i))
-done >"$scratch/scores"
-printf -- '-1\nNOBODY\n' >>"$scratch/scores"
+write_beatable_table "$scratch/scores"
 typed_name="E2E-TEST"
 audio="$scratch/audio.raw"
 (

@@ -237,6 +237,18 @@ wait_for_exit() {
     [ "$game_status" -eq 0 ] || fail "the game ended with status $game_status"
 }
 
+# write_beatable_table FILE: the default table but for its last row, which
+# any score beats, so a game always ends in name entry. Bare line feeds: the
+# game writes its own back with CR LF.
+write_beatable_table() {
+    {
+        for i in $(seq 0 8); do
+            printf '%d\nTELMORAX\n' $((100000 - 10000 * i))
+        done
+        printf -- '-1\nNOBODY\n'
+    } >"$1"
+}
+
 # Quits from the title screen with Escape; the game must end with status 0.
 quit_from_title() {
     step="quitting with Escape"

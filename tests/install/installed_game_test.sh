@@ -54,12 +54,7 @@ fi
 data="$home/.local/share/quorvex"
 scores="$data/scores"
 mkdir -p "$data"
-{
-    for i in $(seq 0 8); do
-        printf '%d\nTELMORAX\n' $((100000 - 10000 * i))
-    done
-    printf -- '-1\nNOBODY\n'
-} >"$scores"
+write_beatable_table "$scores"
 if [ "$(id -u)" -eq 0 ]; then
     chown -R "$player_uid:$player_uid" "$home/.local"
 fi

@@ -49,10 +49,7 @@ folder="$scratch/Quorvex"
 mkdir "$folder"
 cp "$game_source" "$folder/quorvex.exe"
 # The default table except its last row, which any score beats.
-for i in $(seq 0 8); do
-    printf '%d\nTELMORAX\n' $((100000 - 10000 * i))
-done >"$folder/scores"
-printf -- '-1\nNOBODY\n' >>"$folder/scores"
+write_beatable_table "$folder/scores"
 
 # The sound goes through WASAPI to Wine's ALSA driver, and from there into a
 # file instead of a sound card.

@@ -7,7 +7,7 @@ PACKAGES="build-essential cmake pkg-config clang-format clang libclang-rt-14-dev
 libsdl2-dev libgl-dev libxrandr-dev libx11-dev libgl1-mesa-dri libpng-dev zlib1g-dev
 libogg-dev libvorbis-dev
 libgtest-dev libbenchmark-dev
-xvfb xauth xdotool x11-apps imagemagick sox
+xvfb xauth xdotool x11-apps x11-utils imagemagick sox
 desktop-file-utils appstream man-db util-linux
 dpkg-dev lintian file
 xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils

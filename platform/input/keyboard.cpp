@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <deque>
 
+#include "platform/platform.h"
+
 namespace {
 
 constexpr int KEY_COUNT = 256;
@@ -24,7 +26,6 @@ bool lookedThisPass = false;
 std::deque<int> typed;
 int controllersRemoved = 0;
 
-constexpr int LEFT_ALT = 164;
 uint32_t now = 0;
 bool altHeldBack = false;
 uint32_t altPressedAt = 0;
@@ -42,7 +43,7 @@ void Take(int key) {
 void TakeHeldBackAlt() {
     if (altHeldBack) {
         altHeldBack = false;
-        Take(LEFT_ALT);
+        Take(KEY_LALT);
     }
 }
 
@@ -63,7 +64,7 @@ void Press(int key, bool isRepeat) {
     if (!Valid(key) || isRepeat) {
         return;
     }
-    if (key == LEFT_ALT) {
+    if (key == KEY_LALT) {
         altHeldBack = true;
         altPressedAt = now;
         return;
@@ -79,7 +80,7 @@ void Release(int key) {
     }
     // A short tap of left Alt alone still counts: the press arrives here and
     // reads as held once, like any tap.
-    if (key == LEFT_ALT) {
+    if (key == KEY_LALT) {
         TakeHeldBackAlt();
     }
     held[key] = false;

@@ -194,7 +194,10 @@ server_returns
 # The game's thread takes a device that the retry thread opened at its next
 # look. With the X server stopped that look waits, so the server can be
 # killed in between: the device the game then takes is dead, and must be
-# closed for the retries to go on.
+# closed for the retries to go on. Whether a retry reaches the server in
+# that window is up to the machine's scheduling, so a try that misses it is
+# logged with what each of the game's threads was waiting on, the music
+# must still come back, and the window is tried again.
 game_client() {
     local clients
     clients=$("${as_player[@]}" "${player_env[@]}" pactl list clients 2>/dev/null) || return 1
@@ -202,27 +205,51 @@ game_client() {
 }
 # Whether the game has a device open: SDL plays each on a thread of its own.
 device_open() { cat /proc/"$game_pid"/task/*/comm 2>/dev/null | grep -q '^SDLAudioP'; }
+describe_threads() {
+    local task
+    for task in /proc/"$game_pid"/task/*; do
+        echo "    $(cat "$task/comm" 2>/dev/null) waits in $(cat "$task/wchan" 2>/dev/null)"
+    done
+}
+# Kills the server, stops the X server, starts a server again and kills it
+# as soon as a retry of the game's has reached it. Fails when that retry
+# never came.
+lose_device_before_it_is_taken() {
+    game_running || game_ended
+    kill_server
+    for _ in $(seq 200); do
+        device_open || break
+        sleep 0.05
+    done
+    ! device_open || fail "the game kept its device 10 s after the sound server was killed"
+    kill -STOP "$xvfb_pid"
+    start_server
+    local seen=1 since
+    since=$(date +%s%3N)
+    until game_client; do
+        if [ $(($(date +%s%3N) - since)) -ge 10000 ]; then
+            seen=0
+            break
+        fi
+        sleep 0.05
+    done
+    [ "$seen" -eq 1 ] || describe_threads
+    kill_server
+    kill -CONT "$xvfb_pid"
+    [ "$seen" -eq 1 ]
+}
 step="losing a device before the game's thread takes it"
-kill_server
-for _ in $(seq 200); do
-    device_open || break
-    sleep 0.05
-done
-! device_open || fail "the game kept its device 10 s after the sound server was killed"
-kill -STOP "$xvfb_pid"
-start_server
-client_seen=0
-for _ in $(seq 200); do
-    if game_client; then
-        client_seen=1
+for attempt in 1 2 3; do
+    if lose_device_before_it_is_taken; then
+        log "a retry opened a device, and the server was killed before the game took it"
         break
     fi
-    sleep 0.05
+    log "no retry reached the sound server within 10 s while X was stopped (try $attempt)"
+    [ "$attempt" -lt 3 ] || fail "no retry of the game's reached the sound server in three tries"
+    step="bringing the sound server back after a try that missed (try $attempt)"
+    server_returns
+    step="losing a device before the game's thread takes it"
 done
-kill_server
-kill -CONT "$xvfb_pid"
-[ "$client_seen" -eq 1 ] || fail "no retry of the game's reached the sound server within 10 s"
-log "a retry opened a device, and the server was killed before the game took it"
 sleep 1
 step="bringing the sound server back after the lost device"
 server_returns

@@ -7,14 +7,8 @@ if(NOT EXISTS ${QUORVEX_WEB_LIBS}/libs-built)
     message(FATAL_ERROR "No libraries in QUORVEX_WEB_LIBS (${QUORVEX_WEB_LIBS}): run `make web`")
 endif()
 
-add_library(PkgConfig::PNG INTERFACE IMPORTED)
-target_include_directories(PkgConfig::PNG INTERFACE ${QUORVEX_WEB_LIBS}/include)
-target_link_libraries(PkgConfig::PNG INTERFACE ${QUORVEX_WEB_LIBS}/lib/libpng.a
-                                               ${QUORVEX_WEB_LIBS}/lib/libz.a)
-add_library(PkgConfig::VORBIS INTERFACE IMPORTED)
-target_include_directories(PkgConfig::VORBIS INTERFACE ${QUORVEX_WEB_LIBS}/include)
-target_link_libraries(PkgConfig::VORBIS INTERFACE ${QUORVEX_WEB_LIBS}/lib/libvorbisfile.a
-                      ${QUORVEX_WEB_LIBS}/lib/libvorbis.a ${QUORVEX_WEB_LIBS}/lib/libogg.a)
+include(${CMAKE_CURRENT_LIST_DIR}/DebianLibs.cmake)
+add_debian_media_libs(${QUORVEX_WEB_LIBS})
 # The page runs on one thread; the mixer's lock costs nothing there.
 add_library(Threads::Threads INTERFACE IMPORTED)
 

@@ -16,14 +16,8 @@ target_link_libraries(PkgConfig::SDL2 INTERFACE SDL2::SDL2-static)
 add_library(PkgConfig::GL INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::GL INTERFACE opengl32)
 
-add_library(PkgConfig::PNG INTERFACE IMPORTED)
-target_include_directories(PkgConfig::PNG INTERFACE ${QUORVEX_WINDOWS_LIBS}/include)
-target_link_libraries(PkgConfig::PNG INTERFACE ${QUORVEX_WINDOWS_LIBS}/lib/libpng.a
-                                               ${QUORVEX_WINDOWS_LIBS}/lib/libz.a)
-add_library(PkgConfig::VORBIS INTERFACE IMPORTED)
-target_include_directories(PkgConfig::VORBIS INTERFACE ${QUORVEX_WINDOWS_LIBS}/include)
-target_link_libraries(PkgConfig::VORBIS INTERFACE ${QUORVEX_WINDOWS_LIBS}/lib/libvorbisfile.a
-                      ${QUORVEX_WINDOWS_LIBS}/lib/libvorbis.a ${QUORVEX_WINDOWS_LIBS}/lib/libogg.a)
+include(${CMAKE_CURRENT_LIST_DIR}/DebianLibs.cmake)
+add_debian_media_libs(${QUORVEX_WINDOWS_LIBS})
 find_package(Threads REQUIRED)
 
 # The C and C++ runtimes and winpthreads go into every program too.

@@ -71,13 +71,7 @@ start_at_title() {
         trace=(strace -f -qq -o "$1" -e trace=openat,fsync,rename,renameat,renameat2)
     fi
     step="starting the game ($case_name)"
-    (
-        cd /
-        exec "${trace[@]}" "${as_player[@]}" env -i HOME="$scratch/home" PATH=/usr/bin:/bin \
-            DISPLAY="$DISPLAY" LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \
-            "$game_folder/quorvex"
-    ) >"$scratch/game.log" 2>&1 &
-    game_pid=$!
+    start_clean_game "$scratch/home" "$game_folder/quorvex" "${trace[@]}" "${as_player[@]}"
     step="waiting for the loading screen ($case_name)"
     wait_for 60 "${loading_screen[@]}"
     xdotool key --delay 100 Escape
@@ -190,12 +184,7 @@ if [ "$(id -u)" -eq 0 ]; then
     as_player=()
     mapfile -t title_checks < <(row0 100000 TELMORAX)
     step="starting the game ($case_name)"
-    (
-        cd /
-        exec env -i HOME="$scratch/home" PATH=/usr/bin:/bin DISPLAY="$DISPLAY" \
-            LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy "$shared/quorvex"
-    ) >"$scratch/game.log" 2>&1 &
-    game_pid=$!
+    start_clean_game "$scratch/home" "$shared/quorvex"
     wait_for 60 "${loading_screen[@]}"
     xdotool key --delay 100 Escape
     wait_for 60 "${title_screen[@]}" "${title_checks[@]}"

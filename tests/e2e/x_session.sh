@@ -146,6 +146,21 @@ screen() {
     [ "$status" -eq 0 ]
 }
 
+# start_clean_game HOME PROGRAM [WRAPPER...]: starts PROGRAM from / as a
+# player's session would, with only HOME, PATH and DISPLAY of its own, in
+# software GL and without sound, through the WRAPPER words (a tracer,
+# setpriv) when given. Its output goes to game.log; sets game_pid.
+start_clean_game() {
+    local home=$1 program=$2
+    shift 2
+    (
+        cd /
+        exec "$@" env -i HOME="$home" PATH=/usr/bin:/bin DISPLAY="$DISPLAY" \
+            LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy "$program"
+    ) >"$scratch/game.log" 2>&1 &
+    game_pid=$!
+}
+
 game_running() { kill -0 "$game_pid" 2>/dev/null; }
 game_ended() {
     local status=0

@@ -67,12 +67,7 @@ start_session_xvfb
 # the introduction with Escape and waits for the title screen.
 run_installed_game() {
     step="starting the installed game ($1 run)"
-    (
-        cd /
-        exec "${as_player[@]}" env -i HOME="$home" PATH=/usr/bin:/bin DISPLAY="$DISPLAY" \
-            LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy "$root/usr/games/quorvex"
-    ) >"$scratch/game.log" 2>&1 &
-    game_pid=$!
+    start_clean_game "$home" "$root/usr/games/quorvex" "${as_player[@]}"
     log "the installed game runs as process $game_pid, user $player_uid ($1 run)"
     step="waiting for the loading screen ($1 run)"
     wait_for 60 "${loading_screen[@]}"
@@ -139,12 +134,7 @@ if [ "$(id -u)" -eq 0 ]; then
     step="starting the installed game as root"
     root_home="$scratch/root-home"
     mkdir "$root_home"
-    (
-        cd /
-        exec env -i HOME="$root_home" PATH=/usr/bin:/bin DISPLAY="$DISPLAY" \
-            LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy "$root/usr/games/quorvex"
-    ) >"$scratch/game.log" 2>&1 &
-    game_pid=$!
+    start_clean_game "$root_home" "$root/usr/games/quorvex"
     wait_for 60 "${loading_screen[@]}"
     xdotool key --delay 100 Escape
     wait_for 60 "${title_screen[@]}"

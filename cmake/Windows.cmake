@@ -36,10 +36,12 @@ set(QUORVEX_WINDOWS_PLATFORM_SOURCES
     ${CMAKE_SOURCE_DIR}/platform/windows/windows_text.cpp)
 set(QUORVEX_POSIX_SDL_SOURCES
     ${CMAKE_SOURCE_DIR}/platform/sdl/sdl_signals.cpp
-    ${CMAKE_SOURCE_DIR}/platform/sdl/sdl_save_folders.cpp)
+    ${CMAKE_SOURCE_DIR}/platform/sdl/sdl_save_folders.cpp
+    ${CMAKE_SOURCE_DIR}/platform/sdl/sdl_sound_sources.cpp)
 set(QUORVEX_WINDOWS_SDL_SOURCES
     ${CMAKE_SOURCE_DIR}/platform/windows/windows_session.cpp
-    ${CMAKE_SOURCE_DIR}/platform/windows/windows_save_folders.cpp)
+    ${CMAKE_SOURCE_DIR}/platform/windows/windows_save_folders.cpp
+    ${CMAKE_SOURCE_DIR}/platform/windows/windows_sound_sources.cpp)
 
 # add_windows_program(target): quorvex.exe, a windowed program with the
 # game's icon and version as resources, and the zip a player downloads.

@@ -5,8 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef __linux__
+#include <pthread.h>
+#endif
+
 #include "platform/audio/mixer.h"
 #include "platform/sdl/sdl_process.h"
+#include "platform/sdl/sdl_sound_sources.h"
 
 namespace sdl {
 namespace {
@@ -19,6 +24,12 @@ constexpr int kScratchFrames = 1024;
 constexpr std::chrono::seconds kRetryEvery{1};
 
 Audio* running = nullptr;
+
+uint64_t SteadyMillis() {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+}
 
 // Registered once the mixer exists, so it runs before the mixer is
 // destroyed at exit: the audio thread must not outlive it.
@@ -42,6 +53,7 @@ void Audio::Start(Mixer& mixer) {
         return;
     }
     mixer_ = &mixer;
+    soundSources_ = SoundSourcePaths();
     InstallProcessHooks();
     running = this;
     std::atexit(StopAtExit);
@@ -106,11 +118,19 @@ void Audio::StartClock() {
 }
 
 void Audio::Retry() {
+#ifdef __linux__
+    // Named, so that a look at the game's threads tells the retries apart.
+    pthread_setname_np(pthread_self(), "SoundRetry");
+#endif
+    schedule_.Start(SteadyMillis(), DescribeSources());
     std::unique_lock<std::mutex> lock(retryLock_);
     while (!retryWake_.wait_for(lock, kRetryEvery, [this] { return stopRetrying_; })) {
         lock.unlock();
         int rate = kPreferredRate;
-        SDL_AudioDeviceID device = OpenDevice(rate);
+        SDL_AudioDeviceID device = 0;
+        if (schedule_.TryNow(SteadyMillis(), DescribeSources())) {
+            device = OpenDevice(rate);
+        }
         lock.lock();
         if (device != 0) {
             // The game's thread starts it at its next look.
@@ -119,6 +139,13 @@ void Audio::Retry() {
             return;
         }
     }
+}
+
+std::optional<std::string> Audio::DescribeSources() const {
+    if (soundSources_.empty()) {
+        return std::nullopt;
+    }
+    return DescribeSoundSources(soundSources_);
 }
 
 void Audio::StopRetrying() {

@@ -2,10 +2,11 @@
 // mixer. Without a device (no sound card, no sound server) the mixer is
 // still advanced by the clock, its output thrown away, so sounds end on time
 // and the game's channel bookkeeping behaves as with sound; meanwhile a
-// thread of its own tries the default device again about once a second, so
-// sound comes back when a sound server does, the music from where the clock
-// has brought it. A try can take a good part of a second; the game's frames
-// never wait for it.
+// thread of its own tries the default device again, so sound comes back when
+// a sound server does, the music from where the clock has brought it. The
+// thread looks once a second and tries as RetrySchedule says: at once when
+// a sound server's socket or the sound devices change. A try can take a good
+// part of a second; the game's frames never wait for it.
 #pragma once
 
 #include <SDL.h>
@@ -13,8 +14,12 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/audio/retry_schedule.h"
 
 class Mixer;
 
@@ -48,6 +53,8 @@ private:
     void Play(SDL_AudioDeviceID device, int rate);
     void StartClock();
     void Retry();
+    // What the retries watch, as it is now; nullopt when nothing is.
+    std::optional<std::string> DescribeSources() const;
     void StopRetrying();
 
     Mixer* mixer_ = nullptr;
@@ -58,6 +65,8 @@ private:
     double owedFrames_ = 0.0;
     std::vector<float> scratch_;
 
+    std::vector<std::string> soundSources_;  // set before any retry starts
+    RetrySchedule schedule_;                 // the retry thread's own
     std::thread retrier_;
     std::mutex retryLock_;  // guards the three below
     std::condition_variable retryWake_;

@@ -27,9 +27,9 @@ done
 source "$here/x_session.sh"
 
 # The longest the music may take to be heard again, counted from when the
-# returned server answers: the game tries about once a second, an idle null
-# sink's monitor delivers its first data about 2 s late, and a busy machine
-# slows all of it. How long it took is logged.
+# returned server answers: the game tries within a second of the server's
+# socket appearing, an idle null sink's monitor delivers its first data about
+# 2 s late, and a busy machine slows all of it. How long it took is logged.
 back_within_ms=30000
 
 server_pid=""
@@ -133,12 +133,13 @@ wait_for_music() {
 }
 
 # The server comes back and the music must follow.
+# server_returns [LIMIT_MS]: back_within_ms unless LIMIT_MS is given.
 server_returns() {
-    local since
+    local since limit=${1:-$back_within_ms}
     start_server
     since=$(date +%s%3N)
     start_recorder
-    wait_for_music "$back_within_ms" "$since"
+    wait_for_music "$limit" "$since"
     log "music recorded $heard_after ms after the server answered again"
 }
 
@@ -178,17 +179,20 @@ for round in 1 2; do
 done
 
 # ---- A minute with no sound server at all ------------------------------------
-# The retries go on all the while, and the music still comes back.
+# The retries calm down after a few seconds to one try every 30 s, and the
+# music still comes back. 70 s puts the server's return about 6 s after one
+# of those tries, so that only the watch on its socket brings the music back
+# within 10 s.
 step="a minute with no sound server"
 kill_server
 log "the sound server was killed for a minute"
-quiet_until=$(($(date +%s) + 60))
+quiet_until=$(($(date +%s) + 70))
 while [ "$(date +%s)" -lt "$quiet_until" ]; do
     game_running || game_ended
     sleep 1
 done
 step="bringing the sound server back after a minute"
-server_returns
+server_returns 10000
 
 # ---- A device lost before the game's thread took it ------------------------------
 # The game's thread takes a device that the retry thread opened at its next

@@ -612,7 +612,7 @@ TEST(StreamedSound, PlaysSampleForSampleLikeTheSoundDecodedWhole) {
          {Case{3000, kRate, kRate, true, 512, 20000}, Case{50000, kRate, kRate, true, 512, 180000},
           Case{50000, kRate, kRate, false, 441, 80000}, Case{7001, 22050, kRate, true, 1024, 40000},
           Case{9000, 48000, kRate, true, 333, 40000}, Case{4000, 8000, kRate, false, 256, 30000},
-          Case{600, kRate, kRate, true, 4096, 20000}}) {
+          Case{600, kRate, kRate, true, 4096, 20000}, Case{7, kRate, kRate, true, 512, 20000}}) {
         TwoWays both = Prepare(c.frames, c.rate, c.loop);
         ASSERT_EQ(both.streamed.FrameCount(), c.frames);
         std::vector<float> streamed = Scenario(both.streamed, c.outputRate, c.block, c.total);

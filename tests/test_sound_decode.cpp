@@ -1,6 +1,7 @@
 // The WAV and Ogg Vorbis readers on files made here: exact sample values,
 // channel handling, skipped chunks, and damaged or cut-off data.
 #include <gtest/gtest.h>
+#include <ogg/ogg.h>
 
 #include <algorithm>
 #include <cmath>
@@ -415,6 +416,38 @@ TEST(DecodeOgg, DamagedBytesAreRejected) {
     Bytes trailing = whole;
     trailing.insert(trailing.end(), {1, 2, 3});
     EXPECT_FALSE(Ogg(trailing, sound));
+}
+
+// The stream with the rate its first page claims set to 'rate', and that
+// page's checksum mended to match.
+Bytes WithClaimedRate(Bytes bytes, uint32_t rate) {
+    const size_t headerLength = 27 + bytes[26];
+    size_t bodyLength = 0;
+    for (size_t i = 27; i < headerLength; ++i) {
+        bodyLength += bytes[i];
+    }
+    // The identification packet: a type byte, "vorbis", the version, the
+    // channels, then the rate.
+    const size_t at = headerLength + 1 + 6 + 4 + 1;
+    for (int i = 0; i < 4; ++i) {
+        bytes[at + i] = static_cast<unsigned char>(rate >> (8 * i));
+    }
+    ogg_page page{bytes.data(), static_cast<long>(headerLength), bytes.data() + headerLength,
+                  static_cast<long>(bodyLength)};
+    ogg_page_checksum_set(&page);
+    return bytes;
+}
+
+TEST(DecodeOgg, ARateNoMusicHasIsRejected) {
+    Bytes bytes = EncodeOgg({Sine(4000, 44100, 440.0, 0.5f)}, 44100);
+    SoundData sound;
+    ASSERT_TRUE(Ogg(WithClaimedRate(bytes, 44100), sound));
+    EXPECT_EQ(sound.rate, 44100);
+    ASSERT_TRUE(Ogg(WithClaimedRate(bytes, 384000), sound));
+    EXPECT_EQ(sound.rate, 384000);
+    for (uint32_t rate : {384001u, 2046864452u, 4000000000u}) {
+        EXPECT_FALSE(Ogg(WithClaimedRate(bytes, rate), sound)) << rate;
+    }
 }
 
 TEST(DecodeOgg, OtherDataIsRejected) {

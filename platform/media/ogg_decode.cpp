@@ -99,6 +99,12 @@ ov_callbacks StraightCallbacks() {
     return ov_callbacks{CursorRead, nullptr, CursorClose, nullptr};
 }
 
+// The fastest rate taken. Faster claims are no music anyone makes: a
+// stream's every frame must be decoded to be resampled, so one claiming two
+// billion frames a second would cost the mixer some 46,000 decoded frames
+// for each frame heard.
+constexpr long kFastestRate = 384000;
+
 }  // namespace
 
 bool InspectOgg(const unsigned char* bytes, size_t length, OggSource& out) {
@@ -112,10 +118,8 @@ bool InspectOgg(const unsigned char* bytes, size_t length, OggSource& out) {
     }
     vorbis_info* info = ov_info(&file, -1);
     ogg_int64_t frames = ov_pcm_total(&file, -1);
-    // A rate beyond 32 bits cannot be played; taken anyway it would wrap to a
-    // negative rate and the sound would end at once, looped or not.
-    bool ok = info != nullptr && info->rate > 0 && info->rate <= INT32_MAX && info->channels > 0 &&
-              frames > 0;
+    bool ok = info != nullptr && info->rate > 0 && info->rate <= kFastestRate &&
+              info->channels > 0 && frames > 0;
     if (ok) {
         // The first packet must decode to sound, or the stream is no use.
         float** pcm = nullptr;

@@ -4,6 +4,13 @@
 
 StreamWindow::StreamWindow(const OggSource& source, bool loop)
     : decoder_(source), passFrames_(source.frames), loop_(loop), ring_(2 * RING, 0.0f) {
+    // A loop no longer than the ring is decoded once: starting its decoder
+    // afresh for every pass would cost more than the pass itself, and a loop
+    // of a few frames would need thousands of fresh starts a second.
+    if (loop_ && passFrames_ > 0 && passFrames_ <= RING) {
+        pass_.resize(2 * passFrames_);
+        decoder_.Read(pass_.data(), static_cast<size_t>(passFrames_));
+    }
     // Made on the game's thread, so the audio thread starts with a full window.
     FillAhead(0);
 }
@@ -16,6 +23,15 @@ bool StreamWindow::DecodeMore() {
     uint64_t room = std::min(free, RING - slot);
     if (room == 0) {
         return false;
+    }
+    if (!pass_.empty()) {
+        // Up to the end of the pass; the next call starts the next one.
+        uint64_t into = end_ % passFrames_;
+        uint64_t count = std::min(room, passFrames_ - into);
+        std::copy_n(pass_.begin() + static_cast<std::ptrdiff_t>(2 * into), 2 * count,
+                    ring_.begin() + static_cast<std::ptrdiff_t>(2 * slot));
+        end_ += count;
+        return true;
     }
     size_t got = decoder_.Read(ring_.data() + 2 * slot, static_cast<size_t>(room));
     if (got == 0) {

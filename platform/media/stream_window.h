@@ -33,6 +33,7 @@ private:
     uint64_t passFrames_;
     bool loop_;
     std::vector<float> ring_;
-    uint64_t begin_ = 0;  // first frame held
-    uint64_t end_ = 0;    // one past the last frame held
+    std::vector<float> pass_;  // a short loop's one pass, decoded once
+    uint64_t begin_ = 0;       // first frame held
+    uint64_t end_ = 0;         // one past the last frame held
 };

@@ -1,7 +1,6 @@
 // The WAV and Ogg Vorbis readers on files made here: exact sample values,
 // channel handling, skipped chunks, and damaged or cut-off data.
 #include <gtest/gtest.h>
-#include <ogg/ogg.h>
 
 #include <algorithm>
 #include <cmath>
@@ -418,38 +417,6 @@ TEST(DecodeOgg, DamagedBytesAreRejected) {
     EXPECT_FALSE(Ogg(trailing, sound));
 }
 
-// The stream with the rate its first page claims set to 'rate', and that
-// page's checksum mended to match.
-Bytes WithClaimedRate(Bytes bytes, uint32_t rate) {
-    const size_t headerLength = 27 + bytes[26];
-    size_t bodyLength = 0;
-    for (size_t i = 27; i < headerLength; ++i) {
-        bodyLength += bytes[i];
-    }
-    // The identification packet: a type byte, "vorbis", the version, the
-    // channels, then the rate.
-    const size_t at = headerLength + 1 + 6 + 4 + 1;
-    for (int i = 0; i < 4; ++i) {
-        bytes[at + i] = static_cast<unsigned char>(rate >> (8 * i));
-    }
-    ogg_page page{bytes.data(), static_cast<long>(headerLength), bytes.data() + headerLength,
-                  static_cast<long>(bodyLength)};
-    ogg_page_checksum_set(&page);
-    return bytes;
-}
-
-TEST(DecodeOgg, ARateNoMusicHasIsRejected) {
-    Bytes bytes = EncodeOgg({Sine(4000, 44100, 440.0, 0.5f)}, 44100);
-    SoundData sound;
-    ASSERT_TRUE(Ogg(WithClaimedRate(bytes, 44100), sound));
-    EXPECT_EQ(sound.rate, 44100);
-    ASSERT_TRUE(Ogg(WithClaimedRate(bytes, 384000), sound));
-    EXPECT_EQ(sound.rate, 384000);
-    for (uint32_t rate : {384001u, 2046864452u, 4000000000u}) {
-        EXPECT_FALSE(Ogg(WithClaimedRate(bytes, rate), sound)) << rate;
-    }
-}
-
 TEST(DecodeOgg, OtherDataIsRejected) {
     std::mt19937 random(5);
     SoundData sound;
@@ -497,7 +464,11 @@ Bytes WithRate(Bytes ogg, uint32_t rate) {
     return ogg;
 }
 
-TEST(LoadSound, MusicWithARateBeyond32BitsIsRefusedRatherThanEndingAtOnce) {
+// A stream's every frame is decoded to be resampled, so music claiming a
+// rate no music has would cost the mixer thousands of decoded frames for
+// each frame heard; a rate beyond 32 bits would wrap to a negative one and
+// end at once. Both are refused when the music is loaded.
+TEST(LoadSound, MusicFasterThan384KilohertzIsRefused) {
     HeadlessBackend backend;
     InstallBackend(&backend);
     const Bytes ogg = EncodeOgg({Sine(4000, 8000, 200.0, 0.5f)}, 8000);
@@ -507,7 +478,8 @@ TEST(LoadSound, MusicWithARateBeyond32BitsIsRefusedRatherThanEndingAtOnce) {
         uint32_t playMicros;  // a few times round the loop at that rate
     };
     for (Case c :
-         {Case{8000, true, 1500 * 1000}, Case{0x7FFFFFFFu, true, 100}, Case{0x80000000u, false, 0},
+         {Case{8000, true, 1500 * 1000}, Case{384000, true, 40 * 1000}, Case{384001, false, 0},
+          Case{2046864452u, false, 0}, Case{0x7FFFFFFFu, false, 0}, Case{0x80000000u, false, 0},
           Case{4287387170u, false, 0}, Case{0xFFFFFFFFu, false, 0}}) {
         const Bytes bytes = WithRate(ogg, c.rate);
         IncbinRegister("test/rate.ogg", bytes.data(), bytes.size());

@@ -14,7 +14,7 @@ xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
 sway grim pulseaudio pulseaudio-utils
 strace
 emscripten chromium
-g++-mingw-w64-x86-64-posix wine"
+g++-mingw-w64-x86-64-posix wine wine64 python3"
 
 missing=""
 for package in $PACKAGES; do

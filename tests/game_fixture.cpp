@@ -135,6 +135,13 @@ void GameFixture::TearDown() {
     std::filesystem::remove_all(backend->userFolder);
 }
 
+void GameFixture::PassesFor(uint32_t millis) {
+    const uint32_t start = backend->Millis();
+    while (backend->Millis() - start < millis) {
+        RunPass();
+    }
+}
+
 void GameFixture::StartPlaying() {
     gameState = STATE_PLAYING;
     gameOverCountdown = 0;

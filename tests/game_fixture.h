@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ protected:
     void TearDown() override;
     // Sets up for a game in progress: wave 1 formation built, ship reset.
     void StartPlaying();
+    // Runs passes of the main loop until the virtual clock has moved on by
+    // at least 'millis'.
+    void PassesFor(uint32_t millis);
 
     std::unique_ptr<HeadlessBackend> backend;
 };

@@ -42,13 +42,6 @@ protected:
         }
     }
     char Candidate() const { return CHARSET[entryCandidate]; }
-    // Runs passes of the main loop for 'millis' of the virtual clock.
-    void PassesFor(uint32_t millis) {
-        const uint32_t start = backend->Millis();
-        while (backend->Millis() - start < millis) {
-            RunPass();
-        }
-    }
     // Runs passes until the state is reached; false after ten seconds.
     bool PassesUntil(int32_t state) {
         const uint32_t start = backend->Millis();

@@ -32,13 +32,6 @@ protected:
             Tick();
         }
     }
-    // Runs passes until the virtual clock has moved on by at least 'millis'.
-    void PassesFor(uint32_t millis) {
-        uint32_t start = backend->Millis();
-        while (backend->Millis() - start < millis) {
-            RunPass();
-        }
-    }
 };
 
 TEST_F(MainLoop, FirstFrameIsDrawnBeforeTheFirstTick) {

@@ -189,10 +189,7 @@ TEST_F(SoundEffects, WhilePausedTheSoundsPlayOnAndFinishedEffectsAreStillDropped
     Channel shot = TSoundEffect::Play(sndFire, 1.0f, 0)->channel;
     auto passesFor = [&](uint32_t millis) {
         backend->audio.clear();
-        uint32_t start = backend->Millis();
-        while (backend->Millis() - start < millis) {
-            RunPass();
-        }
+        PassesFor(millis);
         return backend->audio;
     };
     passesFor(200);

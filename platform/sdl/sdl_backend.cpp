@@ -115,7 +115,7 @@ public:
         controllers_.CloseAll();
         // Gives the desktop its own mode back before the message shows.
         video_.Close();
-        sdl::RestoreDefaultSignals();
+        sdl::RemoveCloseHooks();
         if (hadWindow) {
             SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quorvex", message.c_str(), nullptr);
         }

@@ -27,61 +27,58 @@ bool Controllers::Handle(const SDL_Event& event) {
 }
 
 void Controllers::ForgetStickPositions() {
-    for (auto& entry : mapped_) {
-        entry.second.ForgetStick();
+    for (auto& entry : pads_) {
+        entry.second.mapped.ForgetStick();
     }
 }
 
 void Controllers::CloseAll() {
-    for (auto& entry : open_) {
-        SDL_GameControllerClose(entry.second);
+    for (auto& entry : pads_) {
+        SDL_GameControllerClose(entry.second.device);
     }
-    open_.clear();
-    mapped_.clear();
+    pads_.clear();
 }
 
 void Controllers::Open(int deviceIndex) {
     // SDL announces the controllers present at start as arrivals too; one
     // could be announced twice.
     SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
-    if (id < 0 || open_.count(id) != 0) {
+    if (id < 0 || pads_.count(id) != 0) {
         return;
     }
     SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
     if (controller != nullptr) {
-        open_[id] = controller;
-        mapped_.emplace(id, input::Controller(holds_, id));
+        pads_.emplace(id, Pad{controller, input::Controller(holds_, id)});
     }
 }
 
 void Controllers::Close(SDL_JoystickID id) {
-    auto found = open_.find(id);
-    if (found == open_.end()) {
+    auto found = pads_.find(id);
+    if (found == pads_.end()) {
         return;
     }
-    SDL_GameControllerClose(found->second);
-    open_.erase(found);
-    mapped_.erase(id);
+    SDL_GameControllerClose(found->second.device);
+    pads_.erase(found);
     holds_.ReleaseDevice(id);
     keyboard::ControllerRemoved();
 }
 
 void Controllers::Button(SDL_JoystickID id, int button, bool down) {
-    auto found = mapped_.find(id);
-    if (found != mapped_.end()) {
-        found->second.Button(PadButtonOf(button), down);
+    auto found = pads_.find(id);
+    if (found != pads_.end()) {
+        found->second.mapped.Button(PadButtonOf(button), down);
     }
 }
 
 void Controllers::Stick(SDL_JoystickID id, int axis, int value) {
-    auto found = mapped_.find(id);
-    if (found == mapped_.end()) {
+    auto found = pads_.find(id);
+    if (found == pads_.end()) {
         return;
     }
     if (axis == SDL_CONTROLLER_AXIS_LEFTX) {
-        found->second.StickAcross(StickLean(value));
+        found->second.mapped.StickAcross(StickLean(value));
     } else if (axis == SDL_CONTROLLER_AXIS_LEFTY) {
-        found->second.StickUpDown(StickLean(value));
+        found->second.mapped.StickUpDown(StickLean(value));
     }
 }
 

@@ -31,9 +31,14 @@ private:
     void Button(SDL_JoystickID id, int button, bool down);
     void Stick(SDL_JoystickID id, int axis, int value);
 
+    // An open controller and what its buttons and stick hold.
+    struct Pad {
+        SDL_GameController* device;
+        input::Controller mapped;
+    };
+
     input::KeyHolds& holds_;
-    std::map<SDL_JoystickID, SDL_GameController*> open_;
-    std::map<SDL_JoystickID, input::Controller> mapped_;
+    std::map<SDL_JoystickID, Pad> pads_;
 };
 
 }  // namespace sdl

@@ -36,7 +36,6 @@ int ChooseMode(const std::vector<DisplayMode>& offered, int width, int height, i
 // Where the picture lies in the drawable, and whether at a whole-number scale
 // (1:1 included), where nearest sampling keeps it sharp.
 using gl::Viewport;
-using gl::WholeNumberScale;
 
 // The largest area with the picture's aspect ratio, centred in the drawable;
 // the rest is left as black bars.

@@ -94,10 +94,6 @@ bool CloseWasRequested() {
     return closeEvent || CloseHookFired();
 }
 
-void RestoreDefaultSignals() {
-    RemoveCloseHooks();
-}
-
 void StopSdl() {
     SDL_Quit();
     started = false;

@@ -356,8 +356,8 @@ private:
             holds_.Press(code, input::KeyHolder{input::KEYBOARD_DEVICE, code});
         }
         input::TypeEditingKey(code, repeat);
-        if (code != KEY_RETURN && code != KEY_BACKSPACE && textInput_ && !event.ctrlKey &&
-            !event.metaKey && std::strlen(event.key) == 1 &&
+        // Enter and Backspace have longer names, and chords returned above.
+        if (textInput_ && std::strlen(event.key) == 1 &&
             input::IsTypedCharacter(static_cast<unsigned char>(event.key[0]))) {
             keyboard::Typed(static_cast<unsigned char>(event.key[0]));
         }
@@ -385,11 +385,10 @@ private:
         }
         for (int index = 0; index < count; ++index) {
             EmscriptenGamepadEvent state;
-            bool present =
-                emscripten_get_gamepad_status(index, &state) == EMSCRIPTEN_RESULT_SUCCESS &&
-                state.connected && std::strcmp(state.mapping, "standard") == 0;
-            if (emscripten_get_gamepad_status(index, &state) == EMSCRIPTEN_RESULT_SUCCESS &&
-                state.connected && !present) {
+            bool seen = emscripten_get_gamepad_status(index, &state) == EMSCRIPTEN_RESULT_SUCCESS &&
+                        state.connected;
+            bool present = seen && std::strcmp(state.mapping, "standard") == 0;
+            if (seen && !present) {
                 WarnOfUnmappedPad(index, state.id);
             }
             if (!present) {

@@ -183,11 +183,7 @@ if [ "$(id -u)" -eq 0 ]; then
     as_player_before=("${as_player[@]}")
     as_player=()
     mapfile -t title_checks < <(row0 100000 TELMORAX)
-    step="starting the game ($case_name)"
-    start_clean_game "$scratch/home" "$shared/quorvex"
-    wait_for 60 "${loading_screen[@]}"
-    xdotool key --delay 100 Escape
-    wait_for 60 "${title_screen[@]}" "${title_checks[@]}"
+    start_at_title
     quit_from_title
     cmp -s "$scratch/precious" "$scratch/precious.before" ||
         fail "the file behind the planted link was changed: $(tr '\r\n' '| ' <"$scratch/precious")"

@@ -63,15 +63,21 @@ snapshot >"$scratch/tree-before"
 
 start_session_xvfb
 
-# run_installed_game RUN: starts the installed game as the player, skips
-# the introduction with Escape and waits for the title screen.
+# run_installed_game RUN [HOME WRAPPER...]: starts the installed game (as
+# the player in the player's home unless HOME and the WRAPPER words are
+# given) and skips the introduction with Escape.
 run_installed_game() {
-    step="starting the installed game ($1 run)"
-    start_clean_game "$home" "$root/usr/games/quorvex" "${as_player[@]}"
-    log "the installed game runs as process $game_pid, user $player_uid ($1 run)"
-    step="waiting for the loading screen ($1 run)"
+    local run=$1
+    step="starting the installed game ($run run)"
+    if [ $# -eq 1 ]; then
+        start_clean_game "$home" "$root/usr/games/quorvex" "${as_player[@]}"
+    else
+        start_clean_game "$2" "$root/usr/games/quorvex" "${@:3}"
+    fi
+    log "the installed game runs as process $game_pid ($run run)"
+    step="waiting for the loading screen ($run run)"
     wait_for 60 "${loading_screen[@]}"
-    step="skipping the introduction with Escape ($1 run)"
+    step="skipping the introduction with Escape ($run run)"
     xdotool key --delay 100 Escape
 }
 
@@ -131,12 +137,9 @@ cmp -s "$scores" "$scratch/saved-table" ||
 # ---- root: its own data folder too, not the installed tree ------------------------
 
 if [ "$(id -u)" -eq 0 ]; then
-    step="starting the installed game as root"
     root_home="$scratch/root-home"
     mkdir "$root_home"
-    start_clean_game "$root_home" "$root/usr/games/quorvex"
-    wait_for 60 "${loading_screen[@]}"
-    xdotool key --delay 100 Escape
+    run_installed_game root "$root_home"
     wait_for 60 "${title_screen[@]}"
     quit_from_title
     root_scores="$root_home/.local/share/quorvex/scores"

@@ -445,10 +445,6 @@ TEST_F(RendererPixels, PictureWhosePixelsWentDrawsAndReadsTheSame) {
     delete image;
 }
 
-}  // namespace
-
-namespace {
-
 // A lost context takes every texture, shader and buffer with it. In a new
 // context the renderer builds them again, puts back the viewport and
 // uploads each picture anew as it is drawn: one whose pixels went after its

@@ -108,7 +108,7 @@ TEST(SdlModes, PictureTakesAWholeScaleWithinATenthOfTheBestFit) {
         EXPECT_EQ(v.y, c.expected.y) << c.drawableWidth << "x" << c.drawableHeight;
         EXPECT_EQ(v.width, c.expected.width) << c.drawableWidth << "x" << c.drawableHeight;
         EXPECT_EQ(v.height, c.expected.height) << c.drawableWidth << "x" << c.drawableHeight;
-        EXPECT_EQ(sdl::WholeNumberScale(v, 1024, 768), c.wholeScale)
+        EXPECT_EQ(gl::WholeNumberScale(v, 1024, 768), c.wholeScale)
             << c.drawableWidth << "x" << c.drawableHeight;
     }
 }

@@ -21,9 +21,7 @@ namespace {
 // "Spieler Ü 東京" in UTF-8.
 const std::string PLAYER_FOLDER = "Spieler \xC3\x9C \xE6\x9D\xB1\xE4\xBA\xAC";
 
-std::wstring Wide(const std::string& utf8) {
-    return windows::Wide(utf8);
-}
+using windows::Wide;
 
 std::string ReadBytes(const std::wstring& path) {
     HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
